@@ -1,0 +1,37 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
+# Build and run: the toolchain, Qt 6, the MIME database, an icon theme and fonts.
+GLIMMERDECK_RUN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev libqt6svg6 qt6-qpa-plugins
+  shared-mime-info adwaita-icon-theme hicolor-icon-theme
+  fonts-dejavu-core fonts-liberation
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+# Tests: a virtual X server and a way to drive it, independent file readers,
+# another icon theme, and the desktop-file / AppStream validators.
+GLIMMERDECK_TEST_PACKAGES=(
+  xvfb xauth xdotool x11-utils
+  python3 python3-pil imagemagick icoutils
+  breeze-icon-theme
+  desktop-file-utils appstream dpkg-dev file
+)
+
+glimmerdeck_install() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "error: these Debian packages are missing and you are not root: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}

@@ -1,0 +1,8 @@
+#include "About.h"
+
+TAboutForm *AboutForm = nullptr;
+
+TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About GlimmerDeck"));
+}
