@@ -8,13 +8,14 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace raster {
 
 enum class PixelFormat {
     Device, // the screen's own format (32 bits per pixel, no palette): the initial format
-    Bits4,  // the 16-colour table
-    Bits8,  // the halftone table, copied when the format is set
+    Bits4, // the 16-colour table
+    Bits8, // the halftone table, copied when the format is set
     Bits24, // no table
 };
 
@@ -50,7 +51,7 @@ public:
     // The drawing surface: draws a non-premultiplied ARGB picture at (0, 0) through its alpha.
     // Does nothing while there is no store.
     void DrawArgb(const std::uint32_t *argb, std::int32_t width, std::int32_t height,
-                  std::int32_t strideBytes);
+        std::int32_t strideBytes);
     // 0xFFRRGGBB of pixel (x, y), (0, 0) top-left; for showing the bitmap on screen.
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
 
@@ -58,6 +59,7 @@ private:
     void CreateStore();
 
     PixelFormat m_format = PixelFormat::Device;
+    std::vector<Rgb> m_colourTable; // fixed with the format: 16, 256 or no entries
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
     UniqueBitmap m_store;

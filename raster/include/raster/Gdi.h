@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace raster {
 
@@ -89,21 +90,21 @@ struct IconInfo
     bool fIcon = true;
     std::uint32_t xHotspot = 0;
     std::uint32_t yHotspot = 0;
-    HBitmap hbmMask = HBitmap::Null;  // 1 bit per pixel; set bit = transparent
+    HBitmap hbmMask = HBitmap::Null; // 1 bit per pixel; set bit = transparent
     HBitmap hbmColor = HBitmap::Null; // Null for a monochrome icon (mask holds both halves)
 };
 
 // --- bitmaps -------------------------------------------------------------------------------
 // Device-dependent bitmap of any planes / bits per pixel (content all zero).
-HBitmap CreateBitmap(std::int32_t width, std::int32_t height, std::uint16_t planes,
-                     std::uint16_t bitsPerPixel);
+HBitmap CreateBitmap(
+    std::int32_t width, std::int32_t height, std::uint16_t planes, std::uint16_t bitsPerPixel);
 // Device-dependent bitmap in the screen's format: 32 bits per pixel, 1 plane.
 HBitmap CreateCompatibleBitmap(std::int32_t width, std::int32_t height);
 // DIB section at 1, 4, 8, 24 or 32 bits. The header is kept exactly as given (image size,
 // compression, negative height, planes), the colour table is copied (missing entries black).
 // Returns Null when the header cannot describe a section.
 HBitmap CreateDIBSection(const BitmapInfoHeader &header, std::span<const Rgb> colourTable = {},
-                         std::array<std::uint32_t, 3> bitfields = {});
+    std::array<std::uint32_t, 3> bitfields = {});
 bool DeleteObject(HBitmap bitmap);
 bool IsValid(HBitmap bitmap);
 // Number of bytes stored into `answer` (0 for a null or deleted handle or too small a buffer).
@@ -123,7 +124,7 @@ void FillAllOnes(HBitmap bitmap);
 // Draws a non-premultiplied 0xAARRGGBB picture at (0, 0) through its alpha: alpha 0 leaves the
 // target, 255 replaces it, anything between blends. Paletted targets store the nearest entry.
 void DrawArgb(HBitmap target, const std::uint32_t *argb, std::int32_t width, std::int32_t height,
-              std::int32_t strideBytes);
+    std::int32_t strideBytes);
 
 // --- icons ---------------------------------------------------------------------------------
 HIcon CreateIconIndirect(const IconInfo &info); // copies both bitmaps
@@ -135,6 +136,12 @@ bool DestroyIcon(HIcon icon);
 HDC CreateCompatibleDC(HDC reference);
 bool DeleteDC(HDC dc);
 HPalette CreateHalftonePalette();
+// A logical palette of the given entries (1 to 256 of them); Null otherwise.
+HPalette CreatePalette(std::span<const Rgb> entries);
+// The palette's entries; empty for a null or deleted handle.
+std::vector<Rgb> GetPaletteEntries(HPalette palette);
+// The stock default palette that every new device context starts with. It is never deleted.
+HPalette DefaultPalette();
 bool DeleteObject(HPalette palette);
 HPalette SelectPalette(HDC dc, HPalette palette, bool forceBackground);
 unsigned RealizePalette(HDC dc);
@@ -142,7 +149,7 @@ unsigned RealizePalette(HDC dc);
 // the start of `info`, fills the colour table behind the header (bit counts up to 8) and
 // returns the number of rows copied (0 on failure). Never writes past either span.
 int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
-              std::span<std::uint8_t> bits, std::span<std::uint8_t> info, unsigned usage);
+    std::span<std::uint8_t> bits, std::span<std::uint8_t> info, unsigned usage);
 
 // --- colour tables -------------------------------------------------------------------------
 const std::array<Rgb, 16> &StandardColours16();
@@ -152,8 +159,7 @@ int NearestIndex(std::span<const Rgb> table, Rgb colour);
 
 // --- RAII ----------------------------------------------------------------------------------
 namespace detail {
-template<typename H, bool (*Release)(H)>
-class UniqueHandle
+template <typename H, bool (*Release)(H)> class UniqueHandle
 {
 public:
     UniqueHandle() = default;
@@ -179,8 +185,14 @@ public:
 private:
     H m_handle = H::Null;
 };
-inline bool DeleteBitmapHandle(HBitmap h) { return DeleteObject(h); }
-inline bool DeletePaletteHandle(HPalette h) { return DeleteObject(h); }
+inline bool DeleteBitmapHandle(HBitmap h)
+{
+    return DeleteObject(h);
+}
+inline bool DeletePaletteHandle(HPalette h)
+{
+    return DeleteObject(h);
+}
 } // namespace detail
 
 using UniqueBitmap = detail::UniqueHandle<HBitmap, &detail::DeleteBitmapHandle>;
