@@ -24,9 +24,14 @@ public:
         QString key;       // the resolved file that makes the picture distinct
     };
 
+    static constexpr int kDefaultLargeSize = 32;
+    static constexpr int kSmallSize = 16;
+
     // Builds the catalogue for `themeName` searched in `searchPaths` (each holding theme
-    // folders), using the MIME database. An unknown theme gives what hicolor has.
-    ImageCatalogue(const QString &themeName, const QStringList &searchPaths);
+    // folders), using the MIME database. An unknown theme gives what hicolor has. Two names
+    // are one picture when they lead to the same file at `largeSize`.
+    ImageCatalogue(const QString &themeName, const QStringList &searchPaths,
+                   int largeSize = kDefaultLargeSize);
     ~ImageCatalogue();
     ImageCatalogue(const ImageCatalogue &) = delete;
     ImageCatalogue &operator=(const ImageCatalogue &) = delete;
@@ -34,6 +39,8 @@ public:
     // The process-wide catalogue of the desktop's theme (with the documented fallback),
     // built on first use. Tests may replace it before anything asks for it.
     static std::shared_ptr<const ImageCatalogue> System();
+    // The same; `largeSize` is used only if this call builds it.
+    static std::shared_ptr<const ImageCatalogue> System(int largeSize);
     static void SetSystem(std::shared_ptr<const ImageCatalogue> catalogue);
     // The theme the program uses: the desktop's, else the first installed of the fallbacks.
     static QString EffectiveThemeName(const QStringList &searchPaths);

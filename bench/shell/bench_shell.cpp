@@ -1,0 +1,112 @@
+// Building the system image catalogue sits on the start-up path of the window, so it must stay
+// in the milliseconds: it lists each theme folder once and renders nothing.
+#include "shell/ImageCatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void BM_CatalogueInstalledTheme(benchmark::State &state)
+{
+    const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
+    const QString theme = shell::ImageCatalogue::EffectiveThemeName(paths);
+    int entries = 0;
+    for (auto _ : state) {
+        shell::ImageCatalogue catalogue(theme, paths);
+        entries = catalogue.Count();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["entries"] = entries;
+    state.SetLabel(theme.toStdString());
+}
+BENCHMARK(BM_CatalogueInstalledTheme)->Unit(benchmark::kMillisecond);
+
+// A theme of `count` distinct icons (empty files: building reads none of them), split over
+// four sizes of a MimeTypes directory.
+class GeneratedTheme
+{
+public:
+    explicit GeneratedTheme(int count)
+    {
+        const QStringList dirs { QStringLiteral("16x16/mimetypes"),
+            QStringLiteral("22x22/mimetypes"), QStringLiteral("32x32/mimetypes"),
+            QStringLiteral("48x48/mimetypes") };
+        const QString root = m_dir.path() + QLatin1String("/Generated");
+        QByteArray index = "[Icon Theme]\nName=Generated\nDirectories="
+            + dirs.join(QLatin1Char(',')).toUtf8() + "\n";
+        for (const QString &dir : dirs) {
+            QDir().mkpath(root + QLatin1Char('/') + dir);
+            index += "\n[" + dir.toUtf8()
+                + "]\nSize=" + dir.section(QLatin1Char('x'), 0, 0).toUtf8()
+                + "\nContext=MimeTypes\nType=Fixed\n";
+        }
+        QFile indexFile(root + QLatin1String("/index.theme"));
+        if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(index) != index.size())
+            std::abort();
+        for (int i = 0; i < count; ++i) {
+            QFile icon(root + QLatin1Char('/') + dirs[i % dirs.size()]
+                + QStringLiteral("/generated-icon-%1.png").arg(i, 5, 10, QLatin1Char('0')));
+            if (!icon.open(QIODevice::WriteOnly))
+                std::abort();
+        }
+    }
+    QStringList SearchPaths() const { return { m_dir.path() }; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void BM_CatalogueGeneratedTheme(benchmark::State &state)
+{
+    static const GeneratedTheme theme(20000);
+    int entries = 0;
+    for (auto _ : state) {
+        shell::ImageCatalogue catalogue(QStringLiteral("Generated"), theme.SearchPaths());
+        entries = catalogue.Count();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["entries"] = entries;
+}
+BENCHMARK(BM_CatalogueGeneratedTheme)->Unit(benchmark::kMillisecond);
+
+void BM_RenderEveryEntry(benchmark::State &state)
+{
+    const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
+    const shell::ImageCatalogue catalogue(shell::ImageCatalogue::EffectiveThemeName(paths), paths);
+    const int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < catalogue.Count(); ++i)
+            benchmark::DoNotOptimize(catalogue.Render(i, size));
+    }
+    state.counters["entries"] = catalogue.Count();
+}
+BENCHMARK(BM_RenderEveryEntry)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // What the program pays at start-up: the first build, with the MIME database still unread.
+    const auto start = std::chrono::steady_clock::now();
+    const auto system = shell::ImageCatalogue::System();
+    const std::chrono::duration<double, std::milli> first
+        = std::chrono::steady_clock::now() - start;
+    std::printf("first System() build: %.2f ms, %d entries, theme %s\n", first.count(),
+        system->Count(), qPrintable(system->ThemeName()));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

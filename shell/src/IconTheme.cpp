@@ -1,0 +1,416 @@
+#include "IconTheme.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <memory>
+#include <string_view>
+
+#include <dirent.h>
+
+namespace shell {
+
+namespace {
+
+struct Extension
+{
+    std::string_view suffix;
+    QLatin1String text;
+};
+// In the order a theme directory prefers them. GTK themes ship the PNG renderings of their
+// symbolic icons as "<name>.symbolic.png", which names the icon "<name>".
+constexpr std::array<Extension, 4> kExtensions { {
+    { ".png", QLatin1String(".png") },
+    { ".svg", QLatin1String(".svg") },
+    { ".xpm", QLatin1String(".xpm") },
+    { ".symbolic.png", QLatin1String(".symbolic.png") },
+} };
+constexpr std::size_t kSymbolicPng = 3;
+
+const QString &Hicolor()
+{
+    static const QString name = QStringLiteral("hicolor");
+    return name;
+}
+
+struct DirCloser
+{
+    void operator()(DIR *dir) const { closedir(dir); }
+};
+
+QString DecodeName(std::string_view name)
+{
+    // File names are UTF-8 to Qt on every system it runs on (what QFile::decodeName assumes).
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Calls visit(name, isLink) for each entry of `path` but "." and "..". False when the folder
+// cannot be read.
+template <typename Visit> bool ForEachEntry(const QString &path, Visit &&visit)
+{
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(path).constData()));
+    if (!dir)
+        return false;
+    while (const dirent *entry = readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        visit(name, entry->d_type == DT_LNK);
+    }
+    return true;
+}
+
+int ToInt(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QStringList SplitList(const QString &value)
+{
+    QStringList items;
+    for (const QString &item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = item.trimmed();
+        if (!trimmed.isEmpty())
+            items.append(trimmed);
+    }
+    return items;
+}
+
+} // namespace
+
+IconTheme::IconTheme(const QString &name, const QStringList &searchPaths) : m_name(name)
+{
+    AddTheme(name, searchPaths);
+    AddTheme(Hicolor(), searchPaths);
+
+    for (int t = 0; t < static_cast<int>(m_themes.size()); ++t) {
+        const Theme &theme = m_themes[static_cast<std::size_t>(t)];
+        // Top-level entries of each theme folder, so that the many directories an index names
+        // but a package does not ship (hicolor names hundreds) cost no failed open each.
+        std::vector<QSet<QString>> present(static_cast<std::size_t>(theme.folders.size()));
+        for (qsizetype f = 0; f < theme.folders.size(); ++f) {
+            ForEachEntry(theme.folders[f], [&](std::string_view entry, bool) {
+                present[static_cast<std::size_t>(f)].insert(DecodeName(entry));
+            });
+        }
+        for (int d = 0; d < static_cast<int>(theme.dirs.size()); ++d) {
+            const QString &relative = theme.dirs[static_cast<std::size_t>(d)].path;
+            const QString top = relative.section(QLatin1Char('/'), 0, 0);
+            for (qsizetype f = 0; f < theme.folders.size(); ++f) {
+                if (present[static_cast<std::size_t>(f)].contains(top))
+                    ListFolder(theme.folders[f] + QLatin1Char('/') + relative, t, d);
+            }
+        }
+    }
+    for (const QString &path : searchPaths)
+        ListFolder(path, -1, -1);
+}
+
+bool IconTheme::Exists(const QString &name, const QStringList &searchPaths)
+{
+    if (name.isEmpty())
+        return false;
+    return std::any_of(searchPaths.begin(), searchPaths.end(), [&](const QString &path) {
+        return QFileInfo::exists(path + QLatin1Char('/') + name + QLatin1String("/index.theme"));
+    });
+}
+
+QStringList IconTheme::Chain() const
+{
+    QStringList names;
+    for (const Theme &theme : m_themes)
+        names.append(theme.name);
+    return names;
+}
+
+// Depth first, as the look-up recurses into each parent in turn; a theme met again (hicolor
+// usually is a parent already) is searched once.
+void IconTheme::AddTheme(const QString &name, const QStringList &searchPaths)
+{
+    if (name.isEmpty() || std::any_of(m_themes.begin(), m_themes.end(), [&](const Theme &theme) {
+            return theme.name == name;
+        }))
+        return;
+    Theme theme;
+    theme.name = name;
+    bool indexRead = false;
+    for (const QString &path : searchPaths) {
+        const QString folder = path + QLatin1Char('/') + name;
+        if (!QFileInfo(folder).isDir())
+            continue;
+        theme.folders.append(folder);
+        // The first index.theme found describes the theme; its directories are looked for in
+        // every folder of that name.
+        if (!indexRead)
+            indexRead = ReadIndex(folder + QLatin1String("/index.theme"), theme);
+    }
+    if (!indexRead)
+        return;
+    const QStringList parents = theme.inherits;
+    m_themes.push_back(std::move(theme));
+    for (const QString &parent : parents)
+        AddTheme(parent, searchPaths);
+}
+
+bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
+{
+    QFile file(indexPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+
+    struct Section
+    {
+        QString size, scale, minSize, maxSize, threshold, type, context;
+    };
+    QStringList directories;
+    QHash<QString, Section> sections;
+    bool inThemeSection = false;
+    Section *current = nullptr;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString group = line.mid(1, line.size() - 2).toString();
+            inThemeSection = group == QLatin1String("Icon Theme");
+            current = nullptr;
+            if (!inThemeSection) {
+                current = &sections[group]; // valid until the next section is added
+            }
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QStringView key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed().toString();
+        if (inThemeSection) {
+            if (key == QLatin1String("Directories") || key == QLatin1String("ScaledDirectories"))
+                directories += SplitList(value);
+            else if (key == QLatin1String("Inherits"))
+                theme.inherits = SplitList(value);
+        } else if (current) {
+            if (key == QLatin1String("Size"))
+                current->size = value;
+            else if (key == QLatin1String("Scale"))
+                current->scale = value;
+            else if (key == QLatin1String("MinSize"))
+                current->minSize = value;
+            else if (key == QLatin1String("MaxSize"))
+                current->maxSize = value;
+            else if (key == QLatin1String("Threshold"))
+                current->threshold = value;
+            else if (key == QLatin1String("Type"))
+                current->type = value;
+            else if (key == QLatin1String("Context"))
+                current->context = value;
+        }
+    }
+
+    directories.removeDuplicates();
+    for (const QString &path : directories) {
+        const auto found = sections.constFind(path);
+        if (found == sections.constEnd())
+            continue;
+        const Section &section = *found;
+        SubDir dir;
+        dir.path = path;
+        dir.context = section.context;
+        dir.size = ToInt(section.size, 0);
+        if (dir.size <= 0)
+            continue; // a directory without a size cannot be matched
+        dir.scale = std::max(1, ToInt(section.scale, 1));
+        dir.minSize = ToInt(section.minSize, dir.size);
+        dir.maxSize = ToInt(section.maxSize, dir.size);
+        dir.threshold = ToInt(section.threshold, 2);
+        if (section.type == QLatin1String("Fixed"))
+            dir.type = SizeType::Fixed;
+        else if (section.type == QLatin1String("Scalable"))
+            dir.type = SizeType::Scalable;
+        else
+            dir.type = SizeType::Threshold;
+        theme.dirs.push_back(std::move(dir));
+    }
+    return true;
+}
+
+// One listing per directory; the entry types come with the listing, so nothing is stat'ed.
+void IconTheme::ListFolder(const QString &path, int theme, int dir)
+{
+    const auto folder = static_cast<std::int32_t>(m_folders.size());
+    const bool opened = ForEachEntry(path, [&](std::string_view fileName, bool link) {
+        std::size_t extension = kSymbolicPng;
+        if (!fileName.ends_with(kExtensions[kSymbolicPng].suffix)) {
+            extension = 0;
+            while (extension < kSymbolicPng && !fileName.ends_with(kExtensions[extension].suffix))
+                ++extension;
+            if (extension == kSymbolicPng)
+                return;
+        }
+        const std::size_t stem = fileName.size() - kExtensions[extension].suffix.size();
+        if (stem == 0)
+            return;
+        const auto index = static_cast<std::int32_t>(m_files.size());
+        File file { DecodeName(fileName.substr(0, stem)), folder, -1,
+            static_cast<std::uint8_t>(extension), link };
+        // Newest first: the look-up picks by folder and extension order, not by list order.
+        if (const auto found = m_byName.find(file.name); found != m_byName.end()) {
+            file.next = *found;
+            *found = index;
+        } else {
+            m_byName.insert(file.name, index);
+        }
+        m_files.push_back(std::move(file));
+    });
+    if (opened)
+        m_folders.push_back(Folder { theme, dir, path, {} });
+}
+
+bool IconTheme::MatchesSize(const SubDir &dir, int size) const
+{
+    if (dir.scale != 1)
+        return false;
+    switch (dir.type) {
+    case SizeType::Fixed:
+        return dir.size == size;
+    case SizeType::Scalable:
+        return dir.minSize <= size && size <= dir.maxSize;
+    case SizeType::Threshold:
+        return dir.size - dir.threshold <= size && size <= dir.size + dir.threshold;
+    }
+    return false;
+}
+
+int IconTheme::SizeDistance(const SubDir &dir, int size) const
+{
+    switch (dir.type) {
+    case SizeType::Fixed:
+        return std::abs(dir.size * dir.scale - size);
+    case SizeType::Scalable:
+        if (size < dir.minSize * dir.scale)
+            return dir.minSize * dir.scale - size;
+        if (size > dir.maxSize * dir.scale)
+            return size - dir.maxSize * dir.scale;
+        return 0;
+    case SizeType::Threshold:
+        if (size < (dir.size - dir.threshold) * dir.scale
+            || size > (dir.size + dir.threshold) * dir.scale)
+            return std::abs(dir.size * dir.scale - size);
+        return 0;
+    }
+    return INT_MAX;
+}
+
+int IconTheme::Find(const QString &iconName, int size) const
+{
+    const auto found = m_byName.constFind(iconName);
+    if (found == m_byName.constEnd())
+        return -1;
+    const auto fileAt
+        = [&](std::int32_t f) -> const File & { return m_files[static_cast<std::size_t>(f)]; };
+    const auto folderOf = [&](std::int32_t f) -> const Folder & {
+        return m_folders[static_cast<std::size_t>(fileAt(f).folder)];
+    };
+    // Search path files come after every theme.
+    const auto themeRank = [&](std::int32_t f) {
+        const int theme = folderOf(f).theme;
+        return theme < 0 ? INT_MAX : theme;
+    };
+    // Folders are numbered directory by directory in index order, so this is the order in
+    // which a theme's directories and the extensions are tried.
+    const auto before = [&](std::int32_t a, std::int32_t b) {
+        return std::pair(fileAt(a).folder, fileAt(a).extension)
+            < std::pair(fileAt(b).folder, fileAt(b).extension);
+    };
+
+    // The first theme along the chain that has the name decides.
+    int theme = INT_MAX;
+    for (std::int32_t f = *found; f >= 0; f = fileAt(f).next)
+        theme = std::min(theme, themeRank(f));
+
+    std::int32_t exact = -1;
+    std::int32_t closest = -1;
+    int closestDistance = INT_MAX;
+    for (std::int32_t f = *found; f >= 0; f = fileAt(f).next) {
+        if (themeRank(f) != theme)
+            continue;
+        if (theme == INT_MAX) {
+            if (exact < 0 || before(f, exact))
+                exact = f;
+            continue;
+        }
+        const SubDir &dir = m_themes[static_cast<std::size_t>(theme)]
+                                .dirs[static_cast<std::size_t>(folderOf(f).dir)];
+        if (MatchesSize(dir, size)) {
+            if (exact < 0 || before(f, exact))
+                exact = f;
+        } else if (const int distance = SizeDistance(dir, size); closest < 0
+                   || distance < closestDistance
+                   || (distance == closestDistance && before(f, closest))) {
+            closest = f;
+            closestDistance = distance;
+        }
+    }
+    return exact >= 0 ? exact : closest;
+}
+
+QString IconTheme::Path(int file) const
+{
+    if (file < 0 || file >= static_cast<int>(m_files.size()))
+        return {};
+    const File &entry = m_files[static_cast<std::size_t>(file)];
+    return m_folders[static_cast<std::size_t>(entry.folder)].path + QLatin1Char('/') + entry.name
+        + kExtensions[entry.extension].text;
+}
+
+QString IconTheme::CanonicalPath(int file) const
+{
+    if (file < 0 || file >= static_cast<int>(m_files.size()))
+        return {};
+    const File &entry = m_files[static_cast<std::size_t>(file)];
+    if (entry.link)
+        return QFileInfo(Path(file)).canonicalFilePath();
+    // A plain file only needs its folder resolved, once per folder.
+    const Folder &folder = m_folders[static_cast<std::size_t>(entry.folder)];
+    if (folder.canonical.isNull())
+        folder.canonical = QFileInfo(folder.path).canonicalFilePath();
+    if (folder.canonical.isEmpty())
+        return {};
+    return folder.canonical + QLatin1Char('/') + entry.name + kExtensions[entry.extension].text;
+}
+
+QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
+{
+    std::vector<bool> folderInContext(m_folders.size(), false);
+    for (std::size_t f = 0; f < m_folders.size(); ++f) {
+        const Folder &folder = m_folders[f];
+        if (folder.theme < 0)
+            continue;
+        const SubDir &dir = m_themes[static_cast<std::size_t>(folder.theme)]
+                                .dirs[static_cast<std::size_t>(folder.dir)];
+        folderInContext[f] = contexts.contains(dir.context, Qt::CaseInsensitive);
+    }
+    QStringList names;
+    for (const File &file : m_files) {
+        if (folderInContext[static_cast<std::size_t>(file.folder)] && !IsSymbolic(file))
+            names.append(file.name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool IconTheme::IsSymbolic(const File &file)
+{
+    return file.extension == kSymbolicPng || file.name.endsWith(QLatin1String("-symbolic"))
+        || file.name.contains(QLatin1String("-symbolic-"));
+}
+
+} // namespace shell

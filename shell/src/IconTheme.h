@@ -1,0 +1,95 @@
+// A freedesktop icon theme read straight from its folders: the index.theme chain (the theme,
+// what it inherits, hicolor last) and every icon file of it, listed once, so that a look-up
+// is a search in memory and never touches the disk.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace shell {
+
+class IconTheme
+{
+public:
+    // Reads `name` and the themes it inherits from the theme folders in `searchPaths`; icon files
+    // lying directly in a search path are the last resort of every look-up. An unknown theme
+    // leaves hicolor alone.
+    IconTheme(const QString &name, const QStringList &searchPaths);
+
+    // True when some search path holds `name`/index.theme.
+    static bool Exists(const QString &name, const QStringList &searchPaths);
+
+    const QString &Name() const { return m_name; }
+    // The themes searched, in look-up order.
+    QStringList Chain() const;
+
+    // The file that stands for `iconName` at `size` pixels: an exact size first, else the
+    // closest one, theme by theme along the chain. -1 when no theme has the name.
+    int Find(const QString &iconName, int size) const;
+    QString Path(int file) const;
+    // The file with every symbolic link resolved; empty when it leads nowhere.
+    QString CanonicalPath(int file) const;
+
+    // Every icon name with a file in a folder of one of these contexts (compared without
+    // case), in name order, without the monochrome "-symbolic" variants.
+    QStringList NamesInContexts(const QStringList &contexts) const;
+
+private:
+    enum class SizeType { Fixed, Scalable, Threshold };
+    struct SubDir
+    {
+        QString path; // relative to the theme folder, e.g. "32x32/places"
+        QString context;
+        SizeType type = SizeType::Threshold;
+        int size = 0;
+        int scale = 1;
+        int minSize = 0;
+        int maxSize = 0;
+        int threshold = 2;
+    };
+    struct Theme
+    {
+        QString name;
+        QStringList folders; // every "<search path>/<name>" that exists, in search path order
+        QStringList inherits;
+        std::vector<SubDir> dirs;
+    };
+    // One listed directory. Folders are numbered in look-up order: theme by theme, then
+    // directory by directory in index.theme order, then search path by search path; the
+    // unthemed search paths come last.
+    struct Folder
+    {
+        int theme = -1; // -1: a search path itself
+        int dir = -1;
+        QString path;
+        mutable QString canonical; // resolved on first need
+    };
+    struct File
+    {
+        QString name;
+        std::int32_t folder = 0;
+        std::int32_t next = -1; // the next file of the same name, -1 at the end
+        std::uint8_t extension = 0; // index into the extension table, in preference order
+        bool link = false;
+    };
+
+    // The monochrome outline variants ("-symbolic"), which stand for no file or place.
+    static bool IsSymbolic(const File &file);
+    static bool ReadIndex(const QString &indexPath, Theme &theme);
+    void AddTheme(const QString &name, const QStringList &searchPaths);
+    void ListFolder(const QString &path, int theme, int dir);
+    bool MatchesSize(const SubDir &dir, int size) const;
+    int SizeDistance(const SubDir &dir, int size) const;
+
+    QString m_name;
+    std::vector<Theme> m_themes;
+    std::vector<Folder> m_folders;
+    std::vector<File> m_files; // in listing order
+    QHash<QString, std::int32_t> m_byName; // the first file of each name
+};
+
+} // namespace shell

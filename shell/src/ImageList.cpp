@@ -1,0 +1,226 @@
+#include "shell/ImageList.h"
+
+#include "shell/ImageCatalogue.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+
+#include <unordered_map>
+
+namespace shell {
+
+namespace {
+
+constexpr int kAlphaOpaqueFrom = 128; // alpha below this is transparent in an icon's mask
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kOpaque = 0xFF000000u; // alpha 255
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu; // a set bit in a 1-bit bitmap
+
+// An icon whose picture is rendered the first time it is painted, so that filling a list
+// view with every entry of the catalogue loads no file until the item is on screen.
+class CatalogueIconEngine final : public QIconEngine
+{
+public:
+    CatalogueIconEngine(std::shared_ptr<const ImageCatalogue> catalogue, int index, int size)
+        : m_catalogue(std::move(catalogue)), m_index(index), m_size(size)
+    { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return QSize(m_size, m_size)
+            .scaled(size, Qt::KeepAspectRatio)
+            .boundedTo(QSize(m_size, m_size));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        if (m_pixmap.isNull())
+            m_pixmap = QPixmap::fromImage(m_catalogue->Render(m_index, m_size));
+        if (size == m_pixmap.size() || size.isEmpty())
+            return m_pixmap;
+        return m_pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return { QSize(m_size, m_size) };
+    }
+    QString key() const override { return QStringLiteral("glimmerdeck-catalogue"); }
+    QIconEngine *clone() const override { return new CatalogueIconEngine(*this); }
+    bool isNull() override { return false; }
+
+private:
+    std::shared_ptr<const ImageCatalogue> m_catalogue;
+    int m_index;
+    int m_size;
+    QPixmap m_pixmap;
+};
+
+std::int32_t BitmapSide(raster::HBitmap bitmap, bool height)
+{
+    raster::DibSection description;
+    if (raster::GetObject(bitmap, raster::kBitmapDescSize, &description) == 0)
+        return 0;
+    return height ? description.dsBm.bmHeight : description.dsBm.bmWidth;
+}
+
+bool BitSet(raster::HBitmap bitmap, std::int32_t x, std::int32_t y)
+{
+    return (raster::GetPixel(bitmap, x, y) & 0x00FFFFFFu) != 0;
+}
+
+} // namespace
+
+struct ImageList::Cache
+{
+    std::unordered_map<int, QIcon> icons;
+};
+
+ImageList::ImageList(QObject *owner) : QObject(owner), m_cache(std::make_unique<Cache>()) { }
+
+ImageList::~ImageList() = default;
+
+void ImageList::Attach(std::shared_ptr<const ImageCatalogue> catalogue, int pictureSize)
+{
+    m_cache->icons.clear();
+    m_catalogue = std::move(catalogue);
+    if (m_catalogue && pictureSize > 0) {
+        m_width = pictureSize;
+        m_height = pictureSize;
+    }
+}
+
+int ImageList::Count() const
+{
+    return m_catalogue ? m_catalogue->Count() : 0;
+}
+
+QString ImageList::TypeName(int index) const
+{
+    return m_catalogue ? m_catalogue->At(index).typeName : QString();
+}
+
+QIcon ImageList::Icon(int index) const
+{
+    if (!m_catalogue || index < 0 || index >= m_catalogue->Count())
+        return {};
+    auto found = m_cache->icons.find(index);
+    if (found == m_cache->icons.end())
+        found = m_cache->icons
+                    .emplace(index, QIcon(new CatalogueIconEngine(m_catalogue, index, m_width)))
+                    .first;
+    return found->second;
+}
+
+void ImageList::Draw(int index, raster::Bitmap &target) const
+{
+    if (!m_catalogue || index < 0 || index >= m_catalogue->Count())
+        return;
+    const QImage picture = m_catalogue->Render(index, m_width);
+    if (picture.isNull())
+        return;
+    target.DrawArgb(reinterpret_cast<const std::uint32_t *>(picture.constBits()), picture.width(),
+        picture.height(), static_cast<std::int32_t>(picture.bytesPerLine()));
+}
+
+raster::UniqueIcon ImageList::GetIcon(int index) const
+{
+    if (!m_catalogue || index < 0 || index >= m_catalogue->Count())
+        return {};
+    const QImage picture = m_catalogue->Render(index, m_width);
+    if (picture.isNull())
+        return {};
+
+    const raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(m_width, m_height));
+    const raster::UniqueBitmap mask(raster::CreateBitmap(m_width, m_height, 1, 1));
+    if (!colour || !mask)
+        return {};
+    for (int y = 0; y < m_height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < m_width; ++x) {
+            if (qAlpha(row[x]) < kAlphaOpaqueFrom) {
+                raster::SetPixel(colour.get(), x, y, kBlack);
+                raster::SetPixel(mask.get(), x, y, kWhite);
+            } else {
+                raster::SetPixel(colour.get(), x, y, kBlack | (row[x] & 0x00FFFFFFu));
+            }
+        }
+    }
+    raster::IconInfo info;
+    info.fIcon = true;
+    info.hbmColor = colour.get();
+    info.hbmMask = mask.get();
+    // The icon takes copies; our two bitmaps go with this scope.
+    return raster::UniqueIcon(raster::CreateIconIndirect(info));
+}
+
+SystemImageLists CreateImages(QObject *owner, int largeSize, int smallSize)
+{
+    SystemImageLists lists;
+    lists.large = new ImageList(owner);
+    lists.large->Attach(ImageCatalogue::System(largeSize), largeSize);
+    lists.small = new ImageList(owner);
+    lists.small->Attach(ImageCatalogue::System(largeSize), smallSize);
+    return lists;
+}
+
+raster::Bitmap &GetImage(const ImageList &list, int index, raster::Bitmap &bitmap)
+{
+    if (!list.HasHandle())
+        return bitmap;
+    bitmap.SetHeight(list.Height());
+    bitmap.SetWidth(list.Width());
+    list.Draw(index, bitmap);
+    return bitmap;
+}
+
+QImage ToQImage(const raster::Bitmap &bitmap)
+{
+    if (!bitmap.HasStore())
+        return {};
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
+            row[x] = bitmap.Pixel(x, y) | kOpaque;
+    }
+    return image;
+}
+
+QImage ToQImage(raster::HIcon icon)
+{
+    raster::IconInfo info;
+    if (!raster::GetIconInfo(icon, &info))
+        return {};
+    // GetIconInfo hands us copies to delete.
+    const raster::UniqueBitmap colour(info.hbmColor);
+    const raster::UniqueBitmap mask(info.hbmMask);
+    const std::int32_t width = BitmapSide(mask.get(), false);
+    std::int32_t height = BitmapSide(mask.get(), true);
+    // A monochrome icon keeps the AND mask above the XOR picture in one bitmap twice as high.
+    const bool monochrome = !colour;
+    if (monochrome)
+        height /= 2;
+    if (width <= 0 || height <= 0)
+        return {};
+
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (std::int32_t y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (std::int32_t x = 0; x < width; ++x) {
+            const bool transparent = BitSet(mask.get(), x, y);
+            std::uint32_t rgb = 0;
+            if (monochrome)
+                rgb = BitSet(mask.get(), x, y + height) ? 0x00FFFFFFu : 0u;
+            else
+                rgb = raster::GetPixel(colour.get(), x, y) & 0x00FFFFFFu;
+            row[x] = transparent ? rgb : (kOpaque | rgb);
+        }
+    }
+    return image;
+}
+
+} // namespace shell
