@@ -1,0 +1,113 @@
+#include "Application.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QProxyStyle>
+
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kHintPauseMs = 500;
+
+// Tooltips open after the mouse has rested this long, whatever the desktop style says.
+class HintStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return kHintPauseMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setStyle(new HintStyle);
+    setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
+    m_previousMessageHandler = encoding::SetMessageHandler(
+        [](const std::string &text) { ShowMessage(QString::fromStdString(text)); });
+}
+
+Application::~Application()
+{
+    encoding::SetMessageHandler(std::move(m_previousMessageHandler));
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+QString Application::TitleFromExecutable(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString Application::Title()
+{
+    static const QString title = TitleFromExecutable(QCoreApplication::applicationFilePath());
+    return title;
+}
+
+QString Application::WithFullStop(QString message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        message.append(u'.');
+    return message;
+}
+
+QString Application::ErrorMessage(std::exception_ptr error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        message = QStringLiteral("Out of memory");
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    return WithFullStop(message);
+}
+
+void Application::HandleException(std::exception_ptr error)
+{
+    ShowBox(QMessageBox::Critical, Title(), ErrorMessage(error));
+}
+
+void Application::ShowMessage(const QString &text)
+{
+    ShowBox(QMessageBox::NoIcon, Title(), text);
+}
+
+void Application::ShowStartupError(std::exception_ptr error)
+{
+    ShowBox(QMessageBox::Critical, QStringLiteral("Application Error"), ErrorMessage(error));
+}

@@ -1,0 +1,51 @@
+// The application object: its title and icon, and the error handler that reports an error
+// escaping an event handler in a box while the window stays open.
+#pragma once
+
+#include "encoding/Messages.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+
+class Application final : public QApplication
+{
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The caption of error boxes and plain message boxes: the executable's file name.
+    static QString Title();
+    // The file name without folder, cut at its first ".", every letter after the first in
+    // lower case.
+    static QString TitleFromExecutable(const QString &path);
+
+    // The text the error handler shows for `error`.
+    static QString ErrorMessage(std::exception_ptr error);
+    // Appends "." when the last character sorts after ".".
+    static QString WithFullStop(QString message);
+
+    // Shows `error` in a box with the title as caption and the error icon.
+    static void HandleException(std::exception_ptr error);
+    // The plain message box: the title as caption, no icon, one OK button.
+    static void ShowMessage(const QString &text);
+    // An error before the event loop runs, in a box captioned "Application Error".
+    static void ShowStartupError(std::exception_ptr error);
+
+private:
+    encoding::MessageHandler m_previousMessageHandler;
+};
+
+// Runs an event handler; an error escaping it goes to the application's error handler and
+// ends only that handler.
+template <typename Handler> void RunEventHandler(Handler &&handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        Application::HandleException(std::current_exception());
+    }
+}

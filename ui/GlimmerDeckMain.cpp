@@ -1,0 +1,339 @@
+#include "GlimmerDeckMain.h"
+
+#include "About.h"
+#include "Application.h"
+#include "Hints.h"
+
+#include "shell/ImageList.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <utility>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The layout is designed for a window font whose text is this high; other heights scale it.
+constexpr int kDesignTextHeight = 13;
+constexpr int kFontPixelSize = 11;
+// The type-name text of one picture is at most this long.
+constexpr qsizetype kTypeNameLength = 80;
+// The preview panel's bevel and the frame around the picture.
+constexpr int kPreviewFrame = 4;
+constexpr int kPreviewLeft = 56;
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    Form1 = this;
+    CreateControls();
+    SetHints();
+    SetTabOrder();
+    ConnectEvents();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+int TForm1::Scaled(int designValue) const
+{
+    // Rounded like a multiply-then-divide of the platform.
+    const long long scaled
+        = (static_cast<long long>(designValue) * m_textHeight + kDesignTextHeight / 2)
+        / kDesignTextHeight;
+    return static_cast<int>(scaled);
+}
+
+void TForm1::CreateControls()
+{
+    setWindowTitle(QStringLiteral("GlimmerDeck  (ver1.00)"));
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(kFontPixelSize);
+    setFont(windowFont);
+    m_textHeight = QFontMetrics(windowFont).height();
+
+    // Made first so that it comes first in the tab order.
+    ListView1 = new ListView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setFixedHeight(Scaled(85));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFont(QApplication::font(StatusBar1));
+    StatusBar1->setSizeGripEnabled(true);
+    StatusBar1->setFixedHeight(Scaled(19));
+
+    SaveDialog1 = new SaveDialog(this);
+
+    CreateTopBar();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(Panel1);
+    layout->addWidget(ListView1, 1);
+    layout->addWidget(StatusBar1);
+
+    resize(Scaled(551), Scaled(385));
+    move(194, 104);
+}
+
+void TForm1::CreateTopBar()
+{
+    const auto place = [this](QWidget *control, int left, int top, int width, int height) {
+        control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+    };
+
+    Label1 = new QLabel(QStringLiteral("Selected Image ->"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(Label1, 8, 28, 45, 29);
+
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setLineWidth(1);
+    place(Panel2, 56, 22, 38, 38);
+
+    Image1 = new QLabel(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto *previewLayout = new QHBoxLayout(Panel2);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(Image1);
+
+    GroupBox1 = new GroupBox(QStringLiteral("Image Size"), Panel1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    place(GroupBox1, 120, 8, 85, 65);
+    RBtnLargeIcon = new QRadioButton(QStringLiteral("Large"), GroupBox1);
+    RBtnLargeIcon->setObjectName(QStringLiteral("RBtnLargeIcon"));
+    place(RBtnLargeIcon, 16, 20, 57, 17);
+    RBtnLargeIcon->setChecked(true);
+    RBtnSmallIcon = new QRadioButton(QStringLiteral("Small"), GroupBox1);
+    RBtnSmallIcon->setObjectName(QStringLiteral("RBtnSmallIcon"));
+    place(RBtnSmallIcon, 16, 40, 53, 17);
+
+    GroupBox2 = new GroupBox(QStringLiteral("Color Depth"), Panel1);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    place(GroupBox2, 216, 8, 97, 65);
+    RBtn4bit = new QRadioButton(QStringLiteral("16-color"), GroupBox2);
+    RBtn4bit->setObjectName(QStringLiteral("RBtn4bit"));
+    place(RBtn4bit, 12, 12, 65, 17);
+    RBtn8bit = new QRadioButton(QStringLiteral("256-color"), GroupBox2);
+    RBtn8bit->setObjectName(QStringLiteral("RBtn8bit"));
+    place(RBtn8bit, 12, 28, 69, 17);
+    RBtn8bit->setChecked(true);
+    RBtn24bit = new QRadioButton(QStringLiteral("High color"), GroupBox2);
+    RBtn24bit->setObjectName(QStringLiteral("RBtn24bit"));
+    place(RBtn24bit, 12, 44, 69, 17);
+
+    const auto makeButton = [&](const QString &name, const QString &caption, const QString &glyph,
+                                int left, int spacing) {
+        auto *button = new SpeedButton(Panel1);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->SetGlyph(SpeedButton::LoadGlyph(glyph));
+        button->SetSpacing(spacing);
+        place(button, left, 14, 71, 59);
+        return button;
+    };
+    SBtnSaveBmp = makeButton(QStringLiteral("SBtnSaveBmp"), QStringLiteral("Save as BMP"),
+        QStringLiteral(":/savebmp.xpm"), 324, 2);
+    SBtnSaveIcon = makeButton(QStringLiteral("SBtnSaveIcon"), QStringLiteral("Save sa ICO"),
+        QStringLiteral(":/saveico.xpm"), 396, 2);
+    SBtnReload = makeButton(QStringLiteral("SBtnReload"), QStringLiteral("&Reload"),
+        QStringLiteral(":/reload.xpm"), 468, 6);
+}
+
+void TForm1::SetHints()
+{
+    ui::SetHint(ListView1,
+        QStringLiteral("LeftClick   -  to slect image \rRightClick -  to show AboutDlg |"));
+    ui::SetHint(SBtnSaveBmp,
+        QStringLiteral("Save the selected image \rto a bitmap file (in 16, 256\ror High "
+                       "Color)|"));
+    ui::SetHint(SBtnSaveIcon,
+        QStringLiteral("Save the selected image \rto an icon file \r(in 16- or "
+                       "256-Color)|"));
+    ui::SetHint(SBtnReload, QStringLiteral("Reload system images|"));
+    ui::SetHint(GroupBox1, QStringLiteral("Select the size of images|"));
+    ui::SetHint(
+        GroupBox2, QStringLiteral("Select color depth for the \rbitmap/icon file to be saved|"));
+}
+
+void TForm1::SetTabOrder()
+{
+    setTabOrder(ListView1, RBtnLargeIcon);
+    setTabOrder(RBtnLargeIcon, RBtnSmallIcon);
+    setTabOrder(RBtnSmallIcon, RBtn4bit);
+    setTabOrder(RBtn4bit, RBtn8bit);
+    setTabOrder(RBtn8bit, RBtn24bit);
+
+    // Only the checked button of a group is a tab stop; the arrow keys move within the group.
+    for (QRadioButton *radio : { RBtnLargeIcon, RBtnSmallIcon, RBtn4bit, RBtn8bit, RBtn24bit }) {
+        const auto updateTabStop = [radio](bool checked) {
+            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        updateTabStop(radio->isChecked());
+        connect(radio, &QRadioButton::toggled, radio, updateTabStop);
+    }
+}
+
+void TForm1::ConnectEvents()
+{
+    connect(ListView1, &ListView::MouseDown, this, [this](Qt::MouseButton button) {
+        RunEventHandler([this, button] { ListView1MouseDown(button); });
+    });
+    const auto reload = [this] { RunEventHandler([this] { SBtnReloadClick(); }); };
+    connect(SBtnReload, &QToolButton::clicked, this, reload);
+    const auto depthChange = [this] { RunEventHandler([this] { GroupBox2Click(); }); };
+    connect(GroupBox2, &GroupBox::Click, this, depthChange);
+    // A radio button's handler runs only when it becomes the checked one.
+    for (QRadioButton *radio : { RBtnLargeIcon, RBtnSmallIcon }) {
+        connect(radio, &QRadioButton::toggled, this, [reload](bool checked) {
+            if (checked)
+                reload();
+        });
+    }
+    for (QRadioButton *radio : { RBtn4bit, RBtn8bit, RBtn24bit }) {
+        connect(radio, &QRadioButton::toggled, this, [depthChange](bool checked) {
+            if (checked)
+                depthChange();
+        });
+    }
+    connect(SBtnSaveBmp, &QToolButton::clicked, this,
+        [this] { RunEventHandler([this] { SBtnSaveBmpClick(); }); });
+    connect(SBtnSaveIcon, &QToolButton::clicked, this,
+        [this] { RunEventHandler([this] { SBtnSaveIconClick(); }); });
+}
+
+void TForm1::CreateImages()
+{
+    const int largeSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    const int smallSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const shell::SystemImageLists lists = shell::CreateImages(this, largeSize, smallSize);
+    ListView1->SetLargeImages(lists.large);
+    ListView1->SetSmallImages(lists.small);
+}
+
+void TForm1::FormCreate()
+{
+    FIconWidth = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    FIconHeight = FIconWidth;
+    Panel2->move(kPreviewLeft, Panel2->y());
+    Panel2->resize(Panel2->width(), FIconHeight + kPreviewFrame);
+    Panel2->resize(FIconWidth + kPreviewFrame, Panel2->height());
+    Panel2->move(Panel2->x(), (Panel1->height() - Panel2->height()) / 2);
+    RBtnLargeIcon->setChecked(true);
+    RBtn8bit->setChecked(true);
+    CreateImages();
+    LoadImages();
+}
+
+void TForm1::LoadImages()
+{
+    const bool large = RBtnLargeIcon->isChecked();
+    const shell::ImageList *images = large ? ListView1->LargeImages() : ListView1->SmallImages();
+    const int count = images ? images->Count() : 0;
+
+    ListItems &items = ListView1->Items();
+    ListItemsUpdate update(items);
+    items.Clear();
+    for (int i = 0; i < count; ++i) {
+        FTypeName = images->TypeName(i).left(kTypeNameLength);
+        QString caption = QString::number(i);
+        if (large) {
+            caption += u'\r';
+            caption += FTypeName;
+        }
+        items.Add(std::move(caption), i);
+    }
+}
+
+void TForm1::SBtnReloadClick()
+{
+    ListView1->Items().Clear();
+    ListView1->SetViewStyle(
+        RBtnLargeIcon->isChecked() ? ListView::ViewStyle::Icon : ListView::ViewStyle::List);
+    LoadImages();
+    ClearPreview();
+}
+
+void TForm1::SBtnSaveIconClick() { }
+
+void TForm1::SBtnSaveBmpClick() { }
+
+raster::Bitmap &TForm1::GetImage(int index, raster::Bitmap &bitmap)
+{
+    const shell::ImageList *images
+        = RBtnLargeIcon->isChecked() ? ListView1->LargeImages() : ListView1->SmallImages();
+    if (!images)
+        return bitmap;
+    return shell::GetImage(*images, index, bitmap);
+}
+
+void TForm1::GroupBox2Click()
+{
+    ClearPreview();
+    ListView1->clearSelection();
+}
+
+void TForm1::ListView1MouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton) {
+        if (AboutForm)
+            AboutForm->exec();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    const int selected = ListView1->Selected();
+    if (selected < 0)
+        return;
+
+    ClearPreview();
+    raster::Bitmap bitmap;
+    GetImage(ListView1->Items().At(selected).imageIndex, bitmap);
+    ShowPreview(shell::ToQImage(bitmap));
+
+    // The preview panel grows to a larger picture and never shrinks.
+    if (bitmap.Width() > FIconWidth)
+        Panel2->resize(bitmap.Width() + kPreviewFrame, Panel2->height());
+    if (bitmap.Height() > FIconHeight) {
+        Panel2->resize(Panel2->width(), bitmap.Height() + kPreviewFrame);
+        Panel2->move(Panel2->x(), (Panel1->height() - Panel2->height()) / 2);
+    }
+}
+
+void TForm1::ShowPreview(const QImage &picture)
+{
+    if (picture.isNull()) {
+        Image1->clear();
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TForm1::ClearPreview()
+{
+    Image1->clear();
+}

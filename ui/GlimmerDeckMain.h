@@ -1,0 +1,78 @@
+// The main window: the list of system pictures, the preview of the selected one, the size and
+// colour-depth choices and the three command buttons.
+#pragma once
+
+#include "GroupBox.h"
+#include "ListView.h"
+#include "SaveDialog.h"
+#include "SpeedButton.h"
+
+#include "raster/Bitmap.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QString>
+#include <QWidget>
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // Sets Form1 before any control is made, and runs FormCreate at the end.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    ListView *ListView1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    SpeedButton *SBtnSaveBmp = nullptr;
+    SaveDialog *SaveDialog1 = nullptr;
+    QLabel *Label1 = nullptr;
+    SpeedButton *SBtnReload = nullptr;
+    GroupBox *GroupBox1 = nullptr;
+    QRadioButton *RBtnLargeIcon = nullptr;
+    QRadioButton *RBtnSmallIcon = nullptr;
+    GroupBox *GroupBox2 = nullptr;
+    QRadioButton *RBtn4bit = nullptr;
+    QRadioButton *RBtn8bit = nullptr;
+    SpeedButton *SBtnSaveIcon = nullptr;
+    QFrame *Panel2 = nullptr;
+    QLabel *Image1 = nullptr;
+    QRadioButton *RBtn24bit = nullptr;
+
+    void CreateImages();
+    void FormCreate();
+    void LoadImages();
+    void SBtnReloadClick();
+    void SBtnSaveIconClick();
+    void SBtnSaveBmpClick();
+    // Renders picture `index` of the list of the current size into `bitmap`.
+    raster::Bitmap &GetImage(int index, raster::Bitmap &bitmap);
+    void GroupBox2Click();
+    void ListView1MouseDown(Qt::MouseButton button);
+
+    // The system's large-icon size, read once by FormCreate.
+    int IconWidth() const { return FIconWidth; }
+    int IconHeight() const { return FIconHeight; }
+    const QString &TypeName() const { return FTypeName; }
+
+private:
+    void CreateControls();
+    void CreateTopBar();
+    void SetHints();
+    void SetTabOrder();
+    void ConnectEvents();
+    int Scaled(int designValue) const;
+    void ShowPreview(const QImage &picture);
+    void ClearPreview();
+
+    QString FTypeName;
+    int FIconWidth = 0;
+    int FIconHeight = 0;
+
+    int m_textHeight = 0;
+};
+
+extern TForm1 *Form1;

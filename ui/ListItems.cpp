@@ -1,0 +1,91 @@
+#include "ListItems.h"
+
+#include "shell/ImageList.h"
+
+#include <QIcon>
+
+#include <utility>
+
+ListItems::ListItems(QObject *parent) : QAbstractListModel(parent) { }
+
+void ListItems::BeginUpdate()
+{
+    if (m_updates++ == 0)
+        beginResetModel();
+}
+
+void ListItems::EndUpdate()
+{
+    if (m_updates > 0 && --m_updates == 0)
+        endResetModel();
+}
+
+void ListItems::Clear()
+{
+    ListItemsUpdate update(*this);
+    m_items.clear();
+}
+
+void ListItems::Add(QString caption, int imageIndex)
+{
+    if (m_updates > 0) {
+        m_items.push_back({ std::move(caption), imageIndex });
+        return;
+    }
+    const int row = Count();
+    beginInsertRows({}, row, row);
+    m_items.push_back({ std::move(caption), imageIndex });
+    endInsertRows();
+}
+
+void ListItems::SetImages(const shell::ImageList *images)
+{
+    if (m_images == images)
+        return;
+    m_images = images;
+    if (!m_items.empty())
+        emit dataChanged(index(0), index(Count() - 1), { Qt::DecorationRole });
+}
+
+int ListItems::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+QVariant ListItems::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    const Item &item = At(index.row());
+    switch (role) {
+    case Qt::DisplayRole: {
+        QString text = item.caption;
+        text.replace(u'\r', u'\n');
+        return text;
+    }
+    case Qt::EditRole:
+        return item.caption;
+    case Qt::DecorationRole:
+        if (m_images)
+            return m_images->Icon(item.imageIndex);
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ListItems::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= Count() || role != Qt::EditRole)
+        return false;
+    m_items[static_cast<std::size_t>(index.row())].caption = value.toString();
+    emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
+    return true;
+}
+
+Qt::ItemFlags ListItems::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+}

@@ -1,0 +1,176 @@
+#include "ListView.h"
+
+#include "shell/ImageList.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDesignTextHeight = 13;
+constexpr int kIconSpacing = 75; // cell width of the icon view at the design text height
+constexpr int kIconCaptionLines = 3; // the index, and a type name that may wrap once
+constexpr int kDefaultPictureSize = 32;
+
+} // namespace
+
+// Every item has the same size, so the view never asks an item for its size or picture
+// before drawing it.
+class ListItemDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit ListItemDelegate(ListView *view) : QStyledItemDelegate(view), m_view(view) { }
+
+    void SetItemSize(QSize size) { m_size = size; }
+    QSize ItemSize() const { return m_size; }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return m_size;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem itemOption(option);
+        if (!m_view->hasFocus())
+            itemOption.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, itemOption, index);
+    }
+
+private:
+    ListView *m_view;
+    QSize m_size;
+};
+
+ListView::ListView(QWidget *parent)
+    : QListView(parent), m_items(new ListItems(this)), m_delegate(new ListItemDelegate(this))
+{
+    setModel(m_items);
+    setItemDelegate(m_delegate);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setLayoutMode(QListView::SinglePass);
+    connect(m_items, &QAbstractItemModel::modelReset, this, &ListView::UpdateItemSize);
+    connect(m_items, &QAbstractItemModel::rowsInserted, this, &ListView::UpdateItemSize);
+    ApplyStyle();
+}
+
+ListView::~ListView() = default;
+
+void ListView::SetLargeImages(shell::ImageList *images)
+{
+    m_largeImages = images;
+    ApplyStyle();
+}
+
+void ListView::SetSmallImages(shell::ImageList *images)
+{
+    m_smallImages = images;
+    ApplyStyle();
+}
+
+void ListView::SetViewStyle(ViewStyle style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    ApplyStyle();
+}
+
+int ListView::Selected() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    if (rows.isEmpty())
+        return -1;
+    return std::min_element(rows.begin(), rows.end(),
+        [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); })
+        ->row();
+}
+
+const shell::ImageList *ListView::CurrentImages() const
+{
+    return m_style == ViewStyle::Icon ? m_largeImages : m_smallImages;
+}
+
+void ListView::ApplyStyle()
+{
+    const shell::ImageList *images = CurrentImages();
+    const int defaultSize = m_style == ViewStyle::Icon ? kDefaultPictureSize : 16;
+    const QSize pictureSize
+        = images ? QSize(images->Width(), images->Height()) : QSize(defaultSize, defaultSize);
+    if (m_style == ViewStyle::Icon) {
+        setViewMode(QListView::IconMode);
+        setFlow(QListView::LeftToRight);
+        setWordWrap(true);
+    } else {
+        setViewMode(QListView::ListMode);
+        setFlow(QListView::TopToBottom);
+        setWordWrap(false);
+    }
+    setMovement(QListView::Static);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setSpacing(m_style == ViewStyle::Icon ? 2 : 1);
+    setIconSize(pictureSize);
+    m_items->SetImages(images);
+    UpdateItemSize();
+}
+
+void ListView::UpdateItemSize()
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QSize pictureSize = iconSize();
+    QSize size;
+    if (m_style == ViewStyle::Icon) {
+        const int cellWidth = kIconSpacing * metrics.height() / kDesignTextHeight;
+        const int width = std::max(cellWidth, pictureSize.width() + 2 * metrics.height());
+        const int height = pictureSize.height() + kIconCaptionLines * metrics.lineSpacing() + 8;
+        size = QSize(width, height);
+    } else {
+        // Wide enough for the longest index caption.
+        const int digits
+            = static_cast<int>(QString::number(std::max(m_items->Count() - 1, 0)).size());
+        const int textWidth = metrics.horizontalAdvance(QString(digits, u'0'));
+        const int width = pictureSize.width() + textWidth + 3 * metrics.averageCharWidth();
+        const int height = std::max(pictureSize.height(), metrics.height()) + 2;
+        size = QSize(width, height);
+    }
+    if (size == m_delegate->ItemSize())
+        return;
+    m_delegate->SetItemSize(size);
+    scheduleDelayedItemsLayout();
+}
+
+bool ListView::viewportEvent(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+        return QListView::viewportEvent(event);
+
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const Qt::MouseButton button = mouse->button();
+    const QPoint position = mouse->position().toPoint();
+    const bool handled = QListView::viewportEvent(event);
+    // A press beside every item deselects, as a list view of the desktop does.
+    if (!indexAt(position).isValid())
+        clearSelection();
+    emit MouseDown(button);
+    return handled;
+}
+
+void ListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}

@@ -1,0 +1,65 @@
+#include "SaveDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+SaveDialog::Answer &TestingAnswer()
+{
+    static SaveDialog::Answer answer;
+    return answer;
+}
+
+} // namespace
+
+SaveDialog::SaveDialog(QObject *owner) : QObject(owner) { }
+
+void SaveDialog::SetAnswerForTesting(Answer answer)
+{
+    TestingAnswer() = std::move(answer);
+}
+
+QStringList SaveDialog::NameFilters(const QString &filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        filters.append(parts.at(i) + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+bool SaveDialog::Execute(QWidget *parent)
+{
+    if (TestingAnswer())
+        return TestingAnswer()(*this);
+
+    QFileDialog dialog(parent, Title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(Filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    QString suffix = DefaultExt;
+    if (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    if (!FileName.isEmpty()) {
+        const QFileInfo last(FileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen.constFirst();
+    return true;
+}

@@ -1,0 +1,33 @@
+// The save dialog of the main window: a set of settings that lives as long as the window and
+// a modal file dialog that exists only while it is shown. The name chosen last is offered
+// again at the next showing.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+class SaveDialog final : public QObject
+{
+public:
+    explicit SaveDialog(QObject *owner = nullptr);
+
+    QString Title;
+    QString DefaultExt; // with or without the leading "."
+    QString Filter; // "description|pattern" pairs separated by "|"
+    QString FileName; // the full path chosen last
+
+    // Shows the dialog modally over `parent`. True when a name was confirmed; FileName then
+    // holds it. No question is asked when the file exists.
+    bool Execute(QWidget *parent);
+
+    // Stands in for the user in tests: called instead of showing a dialog.
+    using Answer = std::function<bool(SaveDialog &dialog)>;
+    static void SetAnswerForTesting(Answer answer);
+
+    // "Bitmap Files(*.bmp)|*.bmp" -> "Bitmap Files(*.bmp) (*.bmp)", one filter per pair.
+    static QStringList NameFilters(const QString &filter);
+};
