@@ -1,1 +1,144 @@
 #include "encoding/IconWriter.h"
+
+#include "LittleEndian.h"
+#include "encoding/DibHeader.h"
+#include "encoding/Messages.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace encoding {
+
+namespace {
+
+constexpr std::size_t kIconFileHeaderSize = 6;
+constexpr std::size_t kIconDirEntrySize = 16;
+constexpr std::uint16_t kIconResourceType = 1;
+constexpr std::uint16_t kIconImageCount = 1;
+constexpr std::uint32_t kImageDataOffset = kIconFileHeaderSize + kIconDirEntrySize; // 22
+constexpr std::int32_t kMaskColourRequest = 2;
+
+// Selects a palette into a device context for the life of the object, then puts back the one
+// it displaced.
+class PaletteSelection
+{
+public:
+    PaletteSelection(raster::HDC dc, raster::HPalette palette) : m_dc(dc)
+    {
+        if (palette == raster::HPalette::Null)
+            return;
+        m_displaced = raster::SelectPalette(dc, palette, false);
+        raster::RealizePalette(dc);
+    }
+    PaletteSelection(const PaletteSelection &) = delete;
+    PaletteSelection &operator=(const PaletteSelection &) = delete;
+    ~PaletteSelection()
+    {
+        if (m_displaced != raster::HPalette::Null)
+            raster::SelectPalette(m_dc, m_displaced, false);
+    }
+
+private:
+    raster::HDC m_dc;
+    raster::HPalette m_displaced = raster::HPalette::Null;
+};
+
+std::vector<std::uint8_t> ZeroFilled(std::int32_t size)
+{
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0);
+}
+
+} // namespace
+
+bool GetDIB(raster::HBitmap bitmap, raster::HPalette palette, std::span<std::uint8_t> info,
+    std::span<std::uint8_t> bits, std::int32_t colours)
+{
+    raster::BitmapInfoHeader header;
+    if (!InitializeBitmapInfoHeader(bitmap, header, colours))
+        return false;
+    if (info.size() < raster::BitmapInfoHeader::kSize)
+        return false;
+    header.Store(info.first<raster::BitmapInfoHeader::kSize>());
+
+    const raster::UniqueDC dc(raster::CreateCompatibleDC(raster::HDC::Null));
+    if (!dc)
+        return false;
+    const PaletteSelection selection(dc.get(), palette);
+    // The row count is the header's height as the copy call takes it: a top-down header's
+    // negative height becomes a count larger than the rows, of which all are copied.
+    const int rows = raster::GetDIBits(dc.get(), bitmap, 0,
+        static_cast<std::uint32_t>(header.biHeight), bits, info, raster::kDibRgbColors);
+    return rows != 0;
+}
+
+bool SaveToStream(OutputStream &stream, raster::HIcon icon, std::int32_t colours)
+{
+    if (!IsValidColourRequest(colours))
+        throw std::invalid_argument("Unsupported colour request " + std::to_string(colours)
+            + " for an icon (expected 0, 2, 16 or 256)");
+
+    raster::IconInfo iconInfo;
+    if (!raster::GetIconInfo(icon, &iconInfo)) {
+        ShowMessage("ERROR - unable to retrive IconInfo");
+        return false;
+    }
+    // Both bitmaps are fresh copies that are ours to delete, on every path from here.
+    const raster::UniqueBitmap mask(iconInfo.hbmMask);
+    const raster::UniqueBitmap colour(iconInfo.hbmColor);
+    if (!colour)
+        throw UnsupportedIconError(
+            "This icon has no colour bitmap (a monochrome icon) and cannot be saved");
+
+    std::int32_t maskInfoSize = 0;
+    std::int32_t maskImageSize = 0;
+    std::int32_t colourInfoSize = 0;
+    std::int32_t colourImageSize = 0;
+    if (!GetDIBSizes(mask.get(), maskInfoSize, maskImageSize, kMaskColourRequest)
+        || !GetDIBSizes(colour.get(), colourInfoSize, colourImageSize, colours))
+        return false; // "Invalid Bitmap" was shown; nothing is sized from an unfilled header
+
+    auto maskInfo = ZeroFilled(maskInfoSize);
+    auto maskBits = ZeroFilled(maskImageSize);
+    auto colourInfo = ZeroFilled(colourInfoSize);
+    auto colourBits = ZeroFilled(colourImageSize);
+
+    // A copy that fails would put zeros into the file in place of the picture.
+    if (!GetDIB(mask.get(), raster::HPalette::Null, maskInfo, maskBits, kMaskColourRequest)
+        || !GetDIB(colour.get(), raster::HPalette::Null, colourInfo, colourBits, colours))
+        throw raster::Error("Cannot copy the icon's bitmaps");
+
+    std::array<std::uint8_t, kIconFileHeaderSize> fileHeader {};
+    detail::Put16(fileHeader, 0, 0); // reserved
+    detail::Put16(fileHeader, 2, kIconResourceType); // resource type
+    detail::Put16(fileHeader, 4, kIconImageCount); // image count
+
+    const auto infoBlock = std::span(colourInfo).first<raster::BitmapInfoHeader::kSize>();
+    auto header = raster::BitmapInfoHeader::Load(infoBlock);
+    const auto dataSize = static_cast<std::uint32_t>(colourInfoSize)
+        + static_cast<std::uint32_t>(colourImageSize) + static_cast<std::uint32_t>(maskImageSize);
+    std::array<std::uint8_t, kIconDirEntrySize> entry {};
+    detail::Put8(entry, 0, static_cast<std::uint8_t>(header.biWidth & 0xFF)); // width (0 = 256)
+    detail::Put8(entry, 1, static_cast<std::uint8_t>(header.biHeight & 0xFF)); // height (0 = 256)
+    detail::Put8(entry, 2,
+        header.biBitCount < 8 ? static_cast<std::uint8_t>(1u << header.biBitCount)
+                              : 0); // colour count
+    detail::Put8(entry, 3, 0); // reserved
+    detail::Put16(entry, 4, header.biPlanes); // planes
+    detail::Put16(entry, 6, header.biBitCount); // bit count
+    detail::Put32(entry, 8, dataSize); // data size
+    detail::Put32(entry, 12, kImageDataOffset); // data offset
+
+    // The image's height counts the colour rows and the mask rows together.
+    header.biHeight *= 2;
+    header.Store(infoBlock);
+
+    WriteBuffer(stream, fileHeader);
+    WriteBuffer(stream, entry);
+    WriteBuffer(stream, colourInfo);
+    WriteBuffer(stream, colourBits);
+    WriteBuffer(stream, maskBits);
+    return true;
+}
+
+} // namespace encoding
