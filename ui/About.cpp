@@ -1,8 +1,148 @@
 #include "About.h"
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+
 TAboutForm *AboutForm = nullptr;
+
+// The pictures are compiled into a static library, where nothing would otherwise pull them
+// into the program.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The layout below is drawn for a window font whose text height is 13 pixels; another text height
+// scales every position and size in proportion (but not the fonts, nor the picture).
+constexpr int kDesignTextHeight = 13;
+
+// The outer 350 x 224 of the design less its frame (4 pixels each side, a 19-pixel caption).
+constexpr int kDesignClientWidth = 342;
+constexpr int kDesignClientHeight = 197;
+constexpr int kDesignLeft = 249;
+constexpr int kDesignTop = 156;
+
+class Scale
+{
+public:
+    explicit Scale(int textHeight)
+        : m_numerator(textHeight > 0 ? textHeight : kDesignTextHeight) { }
+
+    // Rounded like the classic MulDiv, for the non-negative values used here.
+    int operator()(int value) const
+    {
+        return (value * m_numerator + kDesignTextHeight / 2) / kDesignTextHeight;
+    }
+
+private:
+    int m_numerator;
+};
+
+// Pixel sizes are character heights (em), as the design gives them.
+QFont makeFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// A label that sizes itself to its text, placed at a design position.
+QLabel *makeLabel(QWidget *parent, const Scale &scale, int left, int top, const QString &text,
+    const QFont *font = nullptr, const QColor *colour = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    if (font)
+        label->setFont(*font);
+    if (colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, *colour);
+        label->setPalette(palette);
+    }
+    label->adjustSize();
+    label->move(scale(left), scale(top));
+    return label;
+}
+
+} // namespace
 
 TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About GlimmerDeck"));
+    initResources();
+
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(u"About GlimmerDeck"_s);
+    setWindowIcon(QIcon(u":/mainicon.xpm"_s));
+    setFont(makeFont(u"MS Sans Serif"_s, 11, false));
+
+    const Scale scale(QFontMetrics(font()).height());
+    move(kDesignLeft, kDesignTop);
+    resize(scale(kDesignClientWidth), scale(kDesignClientHeight));
+
+    // Created in painting order: each widget is drawn over the ones made before it.
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setLineWidth(1);
+    Bevel1->setGeometry(scale(16), scale(12), scale(309), scale(133));
+
+    const QColor blue(Qt::blue);
+    const QColor yellow(Qt::yellow);
+    const QColor red(Qt::red);
+    const QFont logoFont = makeFont(u"Times New Roman"_s, 21, true);
+    const QFont versionFont = makeFont(u"MS Sans Serif"_s, 11, true);
+    const QFont makerFont = makeFont(u"Arial"_s, 13, true);
+
+    Label1 = makeLabel(this, scale, 152, 32, u"GlimmerDeck"_s, &logoFont, &blue);
+    Label2 = makeLabel(this, scale, 188, 60, u"Version 1.00"_s, &versionFont, &blue);
+    Label3 = makeLabel(this, scale, 164, 92, u"GlimmerDeck team, 2026"_s, &makerFont);
+    Label4 = makeLabel(this, scale, 168, 112, u"Contact: see the README"_s);
+
+    Image1 = new QLabel(this);
+    const QPixmap picture(u":/about.png"_s);
+    Image1->setPixmap(picture);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setGeometry(scale(36), scale(32), picture.width(), picture.height());
+
+    // The logo: each line in yellow, then in red just below it, over the picture.
+    Label5 = makeLabel(this, scale, 50, 48, u"Glimmer"_s, &logoFont, &yellow);
+    Label6 = makeLabel(this, scale, 50, 50, u"Glimmer"_s, &logoFont, &red);
+    Label7 = makeLabel(this, scale, 50, 70, u"Deck"_s, &logoFont, &yellow);
+    Label8 = makeLabel(this, scale, 51, 72, u"Deck"_s, &logoFont, &red);
+
+    BitBtn1 = new QPushButton(QIcon(u":/ok.xpm"_s), u"OK"_s, this);
+    BitBtn1->setGeometry(scale(132), scale(160), scale(75), scale(25));
+    BitBtn1->setDefault(true);
+    BitBtn1->setFocus();
+    // The button's own part comes first: it marks the result OK before the handler closes.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { setResult(QDialog::Accepted); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::BitBtn1Click);
+}
+
+void TAboutForm::BitBtn1Click()
+{
+    // Closing a modal window rejects it, which ends the modal loop and hides the window.
+    close();
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
