@@ -1,0 +1,199 @@
+// Look-up rules of the theme index: exact size first, else the closest, theme by theme.
+#include "IconTheme.h"
+#include "ThemeFixture.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace shell {
+namespace {
+
+using testing::SearchPath;
+using testing::ThemeDir;
+
+// Theme "Look" inherits "LookParent", which inherits "Look" back (a loop the reader must
+// survive). A second search path holds more files for Look's directories but no index.
+class LookupTheme
+{
+public:
+    LookupTheme()
+    {
+        const QColor grey(128, 128, 128);
+        main.WriteIndex(QStringLiteral("Look"),
+            {
+                { QStringLiteral("16x16/places"), 16, QStringLiteral("Fixed"),
+                    QStringLiteral("Places") },
+                { QStringLiteral("24x24/places"), 24, QString(), // Threshold
+                    QStringLiteral("Places"), 0, 0, 2 },
+                { QStringLiteral("32x32/places"), 32, QStringLiteral("Fixed"),
+                    QStringLiteral("Places") },
+                { QStringLiteral("48x48/places"), 48, QStringLiteral("Fixed"),
+                    QStringLiteral("Places") },
+                { QStringLiteral("scalable/places"), 64, QStringLiteral("Scalable"),
+                    QStringLiteral("Places"), 56, 256 },
+                { QStringLiteral("32x32/apps"), 32, QStringLiteral("Fixed"),
+                    QStringLiteral("Applications") },
+            },
+            QStringLiteral("LookParent"));
+        main.WriteIndex(QStringLiteral("LookParent"),
+            { { QStringLiteral("32x32/devices"), 32, QStringLiteral("Fixed"),
+                  QStringLiteral("Devices") },
+                { QStringLiteral("16x16/devices"), 16, QStringLiteral("Fixed"),
+                    QStringLiteral("Devices") } },
+            QStringLiteral("Look"));
+        main.WriteIndex(QStringLiteral("hicolor"),
+            { { QStringLiteral("16x16/devices"), 16, QStringLiteral("Threshold"),
+                QStringLiteral("Devices") } });
+
+        for (const char *size : { "16x16", "32x32", "48x48" })
+            main.WritePng(
+                QStringLiteral("Look/%1/places/a.png").arg(QLatin1String(size)), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("Look/16x16/places/b.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("Look/24x24/places/c.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("Look/32x32/places/c.png"), QSize(8, 8), grey);
+        main.WriteSvg(QStringLiteral("Look/scalable/places/d.svg"), grey);
+        main.WritePng(QStringLiteral("Look/48x48/places/d.png"), QSize(8, 8), grey);
+        main.WriteSvg(QStringLiteral("Look/32x32/places/e.svg"), grey);
+        main.WritePng(QStringLiteral("Look/32x32/places/e.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("LookParent/32x32/devices/f.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("hicolor/16x16/devices/f.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("Look/48x48/places/g.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("LookParent/32x32/devices/g.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("hicolor/16x16/devices/h.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("i.png"), QSize(8, 8), grey);
+        main.WritePng(
+            QStringLiteral("Look/32x32/places/j-symbolic.symbolic.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("Look/32x32/places/k-symbolic.png"), QSize(8, 8), grey);
+        main.WritePng(QStringLiteral("Look/32x32/apps/app.png"), QSize(8, 8), grey);
+        main.WriteText(QStringLiteral("Look/32x32/places/notes.txt"), "not an icon");
+        second.WritePng(QStringLiteral("Look/32x32/places/a.png"), QSize(8, 8), grey);
+        second.WritePng(QStringLiteral("Look/32x32/places/l.png"), QSize(8, 8), grey);
+        main.Link(QStringLiteral("Look/32x32/places/m.png"), QStringLiteral("a.png"));
+        main.Link(QStringLiteral("Look/32x32/places/dangling.png"), QStringLiteral("nowhere.png"));
+
+        theme = std::make_unique<IconTheme>(
+            QStringLiteral("Look"), QStringList { main.Path(), second.Path() });
+    }
+
+    SearchPath main;
+    SearchPath second;
+    std::unique_ptr<IconTheme> theme;
+};
+
+LookupTheme &Fixture()
+{
+    static LookupTheme fixture;
+    return fixture;
+}
+
+struct LookupCase
+{
+    const char *name;
+    int size;
+    const char *expected; // relative to the main search path ("2:" for the second), or null
+};
+
+void PrintTo(const LookupCase &c, std::ostream *out)
+{
+    *out << c.name << " at " << c.size;
+}
+
+class IconThemeLookup : public ::testing::TestWithParam<LookupCase>
+{
+};
+
+TEST_P(IconThemeLookup, FindsTheFileTheRulesName)
+{
+    const LookupCase &c = GetParam();
+    const LookupTheme &fixture = Fixture();
+    const int file = fixture.theme->Find(QLatin1String(c.name), c.size);
+    if (!c.expected) {
+        EXPECT_EQ(file, -1);
+        return;
+    }
+    QString expected = QLatin1String(c.expected);
+    expected = expected.startsWith(QLatin1String("2:")) ? fixture.second.Absolute(expected.mid(2))
+                                                        : fixture.main.Absolute(expected);
+    EXPECT_EQ(fixture.theme->Path(file), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, IconThemeLookup,
+    ::testing::Values(LookupCase { "a", 16, "Look/16x16/places/a.png" }, // exact
+        LookupCase { "a", 32, "Look/32x32/places/a.png" },
+        // same distance to 32 and 48: the directory listed first
+        LookupCase { "a", 40, "Look/32x32/places/a.png" },
+        LookupCase { "a", 47, "Look/48x48/places/a.png" }, // closest
+        LookupCase { "b", 32, "Look/16x16/places/b.png" }, // the only size there is
+        LookupCase { "c", 26, "Look/24x24/places/c.png" }, // within the threshold
+        LookupCase { "c", 27, "Look/24x24/places/c.png" }, // closer than 32
+        LookupCase { "c", 29, "Look/32x32/places/c.png" },
+        LookupCase { "d", 64, "Look/scalable/places/d.svg" }, // within min..max
+        LookupCase { "d", 48, "Look/48x48/places/d.png" },
+        LookupCase { "d", 32, "Look/48x48/places/d.png" }, // 16 away, the svg 24
+        LookupCase { "e", 32, "Look/32x32/places/e.png" }, // png before svg
+        // the first theme with the name decides, whatever the others have
+        LookupCase { "f", 16, "LookParent/32x32/devices/f.png" },
+        LookupCase { "g", 32, "Look/48x48/places/g.png" },
+        LookupCase { "h", 32, "hicolor/16x16/devices/h.png" }, // hicolor last
+        LookupCase { "i", 32, "i.png" }, // straight from the search path
+        LookupCase { "j-symbolic", 32, "Look/32x32/places/j-symbolic.symbolic.png" },
+        LookupCase { "l", 32, "2:Look/32x32/places/l.png" }, // every folder of the theme
+        LookupCase { "notes", 32, nullptr }, LookupCase { "zzz", 32, nullptr }));
+
+TEST(IconTheme, FollowsInheritsOnceAndEndsWithHicolor)
+{
+    EXPECT_EQ(Fixture().theme->Chain(),
+        (QStringList {
+            QStringLiteral("Look"), QStringLiteral("LookParent"), QStringLiteral("hicolor") }));
+}
+
+TEST(IconTheme, UnknownThemeSearchesHicolorOnly)
+{
+    const IconTheme theme(QStringLiteral("NoSuchTheme"), { Fixture().main.Path() });
+    EXPECT_EQ(theme.Chain(), QStringList { QStringLiteral("hicolor") });
+    EXPECT_EQ(theme.Find(QStringLiteral("a"), 32), -1);
+    EXPECT_GE(theme.Find(QStringLiteral("h"), 32), 0);
+}
+
+TEST(IconTheme, TheFirstSearchPathWinsForTheSameDirectory)
+{
+    const LookupTheme &fixture = Fixture();
+    EXPECT_EQ(fixture.theme->Path(fixture.theme->Find(QStringLiteral("a"), 32)),
+        fixture.main.Absolute(QStringLiteral("Look/32x32/places/a.png")));
+}
+
+TEST(IconTheme, CanonicalPathResolvesLinks)
+{
+    const IconTheme &theme = *Fixture().theme;
+    const QString a = theme.CanonicalPath(theme.Find(QStringLiteral("a"), 32));
+    EXPECT_FALSE(a.isEmpty());
+    EXPECT_EQ(theme.CanonicalPath(theme.Find(QStringLiteral("m"), 32)), a);
+    EXPECT_TRUE(theme.CanonicalPath(theme.Find(QStringLiteral("dangling"), 32)).isEmpty());
+    EXPECT_TRUE(theme.CanonicalPath(-1).isEmpty());
+}
+
+TEST(IconTheme, NamesInContextsAreSortedWithoutSymbolicOnes)
+{
+    const IconTheme &theme = *Fixture().theme;
+    EXPECT_EQ(theme.NamesInContexts({ QStringLiteral("places") }),
+        (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+            QStringLiteral("d"), QStringLiteral("dangling"), QStringLiteral("e"),
+            QStringLiteral("g"), QStringLiteral("l"), QStringLiteral("m") }));
+    EXPECT_EQ(theme.NamesInContexts({ QStringLiteral("Devices") }),
+        (QStringList { QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h") }));
+}
+
+TEST(IconTheme, ExistsNeedsAnIndex)
+{
+    const LookupTheme &fixture = Fixture();
+    EXPECT_TRUE(IconTheme::Exists(QStringLiteral("Look"), { fixture.main.Path() }));
+    EXPECT_FALSE(IconTheme::Exists(QStringLiteral("Look"), { fixture.second.Path() }));
+    EXPECT_FALSE(IconTheme::Exists(QString(), { fixture.main.Path() }));
+}
+
+} // namespace
+} // namespace shell

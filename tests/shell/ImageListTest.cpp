@@ -1,0 +1,282 @@
+#include "shell/ImageList.h"
+#include "CatalogueFixture.h"
+#include "shell/ImageCatalogue.h"
+
+#include "raster/Bitmap.h"
+#include "raster/Gdi.h"
+
+#include <QObject>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace shell {
+namespace {
+
+using testing::FixtureColours;
+using testing::SharedCatalogue;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+int IndexOf(const char *name)
+{
+    const ImageCatalogue &catalogue = *SharedCatalogue();
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        if (catalogue.At(i).iconName == QLatin1String(name))
+            return i;
+    }
+    ADD_FAILURE() << name << " is not in the fixture catalogue";
+    return -1;
+}
+
+std::uint32_t Opaque(const QColor &colour)
+{
+    return kBlack | (colour.rgb() & 0x00FFFFFFu);
+}
+
+// Counts every live raster object, so that each test can prove it released what it made.
+class ImageListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_before = raster::LiveObjects(); }
+    void TearDown() override { EXPECT_EQ(raster::LiveObjects(), m_before); }
+
+private:
+    raster::ObjectCounts m_before;
+};
+
+TEST_F(ImageListTest, WithoutACatalogueThereIsNothing)
+{
+    ImageList list;
+    list.Attach(nullptr, 32);
+    EXPECT_FALSE(list.HasHandle());
+    EXPECT_EQ(list.Width(), 16);
+    EXPECT_EQ(list.Height(), 16);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.TypeName(0).isEmpty());
+    EXPECT_TRUE(list.Icon(0).isNull());
+    EXPECT_FALSE(list.GetIcon(0));
+
+    // GetImage leaves the bitmap as it was, empty or not.
+    raster::Bitmap empty;
+    EXPECT_EQ(&GetImage(list, 0, empty), &empty);
+    EXPECT_FALSE(empty.HasStore());
+    EXPECT_EQ(empty.Width(), 0);
+    raster::Bitmap sized;
+    sized.SetHeight(5);
+    sized.SetWidth(7);
+    GetImage(list, 0, sized);
+    EXPECT_EQ(sized.Width(), 7);
+    EXPECT_EQ(sized.Height(), 5);
+}
+
+TEST_F(ImageListTest, AttachingTakesTheSizeAndSharesTheCatalogue)
+{
+    ImageList list;
+    EXPECT_EQ(list.Width(), 16);
+    list.Attach(SharedCatalogue(), 32);
+    EXPECT_TRUE(list.HasHandle());
+    EXPECT_EQ(list.Width(), 32);
+    EXPECT_EQ(list.Height(), 32);
+    EXPECT_EQ(list.Count(), SharedCatalogue()->Count());
+    EXPECT_EQ(list.TypeName(IndexOf("folder")), SharedCatalogue()->At(IndexOf("folder")).typeName);
+}
+
+TEST_F(ImageListTest, CreateImagesMakesBothListsOverOneCatalogue)
+{
+    ImageCatalogue::SetSystem(SharedCatalogue());
+    {
+        QObject owner;
+        const SystemImageLists lists = CreateImages(&owner, 32, 16);
+        ASSERT_TRUE(lists.large && lists.small);
+        EXPECT_EQ(lists.large->parent(), &owner);
+        EXPECT_EQ(lists.small->parent(), &owner);
+        EXPECT_EQ(lists.large->Width(), 32);
+        EXPECT_EQ(lists.small->Width(), 16);
+        EXPECT_EQ(lists.large->Count(), lists.small->Count());
+        EXPECT_EQ(lists.large->Count(), SharedCatalogue()->Count());
+    }
+    // Freeing the owner and its lists leaves the shared catalogue intact.
+    EXPECT_EQ(SharedCatalogue()->Count(), 11);
+    ImageCatalogue::SetSystem(nullptr);
+}
+
+struct DrawCase
+{
+    int size;
+    const char *name;
+    int x, y;
+    std::uint32_t expected; // the pixel after drawing onto the white fill
+};
+
+void PrintTo(const DrawCase &c, std::ostream *out)
+{
+    *out << c.name << " at " << c.size << " (" << c.x << ", " << c.y << ")";
+}
+
+class ImageListDraw : public ImageListTest, public ::testing::WithParamInterface<DrawCase>
+{
+};
+
+TEST_P(ImageListDraw, DrawsThroughAlphaAtTheListsSize)
+{
+    const DrawCase &c = GetParam();
+    ImageList list;
+    list.Attach(SharedCatalogue(), c.size);
+    raster::Bitmap bitmap;
+    GetImage(list, IndexOf(c.name), bitmap);
+    ASSERT_EQ(bitmap.Width(), c.size);
+    ASSERT_EQ(bitmap.Height(), c.size);
+    EXPECT_EQ(bitmap.Pixel(c.x, c.y), c.expected)
+        << std::hex << bitmap.Pixel(c.x, c.y) << " vs " << c.expected;
+}
+
+// 255 + (200 - 255) * 127 / 255 and so on: the document is drawn at alpha 127 onto white.
+std::uint32_t BlendedDocument()
+{
+    const auto blend = [](int colour) {
+        return static_cast<std::uint32_t>(std::lround(255 + (colour - 255) * 127 / 255.0));
+    };
+    return kBlack | blend(200) << 16 | blend(60) << 8 | blend(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageListDraw,
+    ::testing::Values(DrawCase { 32, "folder", 10, 10, Opaque(FixtureColours::folder32) },
+        DrawCase { 16, "folder", 10, 10, Opaque(FixtureColours::folder16) },
+        DrawCase { 32, "printer", 16, 7, kWhite }, // outside the picture
+        DrawCase { 32, "printer", 16, 8, Opaque(FixtureColours::printer) },
+        DrawCase { 16, "printer", 8, 3, kWhite },
+        DrawCase { 16, "printer", 8, 4, Opaque(FixtureColours::printer) },
+        DrawCase { 32, "text-x-generic", 0, 0, BlendedDocument() },
+        DrawCase { 16, "text-x-generic", 15, 15, BlendedDocument() }));
+
+TEST_F(ImageListTest, AnIndexOutsideSizesTheBitmapAndDrawsNothing)
+{
+    ImageList list;
+    list.Attach(SharedCatalogue(), 32);
+    for (int index : { -1, list.Count(), list.Count() + 100 }) {
+        raster::Bitmap bitmap;
+        GetImage(list, index, bitmap);
+        ASSERT_EQ(bitmap.Width(), 32);
+        ASSERT_EQ(bitmap.Height(), 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(bitmap.Pixel(x, y), kWhite) << index << " at " << x << "," << y;
+    }
+}
+
+TEST_F(ImageListTest, GetImageKeepsTheDepthChosenBefore)
+{
+    ImageList list;
+    list.Attach(SharedCatalogue(), 16);
+    raster::Bitmap bitmap;
+    bitmap.SetPixelFormat(raster::PixelFormat::Bits4);
+    GetImage(list, IndexOf("printer"), bitmap);
+    EXPECT_EQ(bitmap.Format(), raster::PixelFormat::Bits4);
+    EXPECT_EQ(bitmap.Width(), 16);
+    EXPECT_EQ(bitmap.Pixel(8, 0), kWhite);
+    EXPECT_EQ(bitmap.Pixel(8, 8), 0xFFFFFF00u); // the yellow entry of the 16 colours
+}
+
+struct IconCase
+{
+    int size;
+    const char *name;
+    int x, y;
+    bool transparent;
+    std::uint32_t colour; // of the colour bitmap
+};
+
+void PrintTo(const IconCase &c, std::ostream *out)
+{
+    *out << c.name << " at " << c.size << " (" << c.x << ", " << c.y << ")";
+}
+
+class ImageListGetIcon : public ImageListTest, public ::testing::WithParamInterface<IconCase>
+{
+};
+
+TEST_P(ImageListGetIcon, MaskIsSetBelowHalfAlphaAndColourIsBlackThere)
+{
+    const IconCase &c = GetParam();
+    ImageList list;
+    list.Attach(SharedCatalogue(), c.size);
+    const raster::UniqueIcon icon = list.GetIcon(IndexOf(c.name));
+    ASSERT_TRUE(icon);
+    raster::IconInfo info;
+    ASSERT_TRUE(raster::GetIconInfo(icon.get(), &info));
+    const raster::UniqueBitmap colour(info.hbmColor);
+    const raster::UniqueBitmap mask(info.hbmMask);
+
+    raster::DibSection description;
+    ASSERT_EQ(raster::GetObject(colour.get(), raster::kBitmapDescSize, &description),
+        raster::kBitmapDescSize);
+    EXPECT_EQ(description.dsBm.bmWidth, c.size);
+    EXPECT_EQ(description.dsBm.bmHeight, c.size);
+    EXPECT_EQ(description.dsBm.bmBitsPixel, 32);
+    ASSERT_EQ(raster::GetObject(mask.get(), raster::kBitmapDescSize, &description),
+        raster::kBitmapDescSize);
+    EXPECT_EQ(description.dsBm.bmWidth, c.size);
+    EXPECT_EQ(description.dsBm.bmHeight, c.size);
+    EXPECT_EQ(description.dsBm.bmBitsPixel, 1);
+
+    EXPECT_EQ(raster::GetPixel(mask.get(), c.x, c.y), c.transparent ? kWhite : kBlack);
+    EXPECT_EQ(raster::GetPixel(colour.get(), c.x, c.y), c.colour);
+
+    // Shown on screen through its mask.
+    const QImage shown = ToQImage(icon.get());
+    ASSERT_EQ(shown.size(), QSize(c.size, c.size));
+    EXPECT_EQ(qAlpha(shown.pixel(c.x, c.y)), c.transparent ? 0 : 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageListGetIcon,
+    ::testing::Values(IconCase { 32, "folder", 3, 3, false, Opaque(FixtureColours::folder32) },
+        IconCase { 16, "folder", 3, 3, false, Opaque(FixtureColours::folder16) },
+        IconCase { 32, "printer", 0, 0, true, kBlack },
+        IconCase { 32, "printer", 0, 8, false, Opaque(FixtureColours::printer) },
+        IconCase { 16, "printer", 0, 12, true, kBlack },
+        IconCase { 32, "text-x-generic", 5, 5, true, kBlack }, // alpha 127
+        IconCase { 32, "drive-harddisk", 5, 5, false, // alpha 128
+            Opaque(FixtureColours::harddisk) }));
+
+TEST_F(ImageListTest, NoIconForABadIndex)
+{
+    ImageList list;
+    list.Attach(SharedCatalogue(), 32);
+    EXPECT_FALSE(list.GetIcon(-1));
+    EXPECT_FALSE(list.GetIcon(list.Count()));
+    EXPECT_TRUE(ToQImage(raster::HIcon::Null).isNull());
+}
+
+TEST_F(ImageListTest, ListViewIconsShowThePictureAtTheListsSize)
+{
+    ImageList list;
+    list.Attach(SharedCatalogue(), 32);
+    const QIcon icon = list.Icon(IndexOf("folder"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.cacheKey(), list.Icon(IndexOf("folder")).cacheKey());
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(image.pixel(16, 16), FixtureColours::folder32.rgba());
+    EXPECT_TRUE(list.Icon(list.Count()).isNull());
+}
+
+TEST_F(ImageListTest, BitmapsAreShownAsTheyAre)
+{
+    ImageList list;
+    list.Attach(SharedCatalogue(), 32);
+    raster::Bitmap bitmap;
+    EXPECT_TRUE(ToQImage(bitmap).isNull());
+    GetImage(list, IndexOf("printer"), bitmap);
+    const QImage shown = ToQImage(bitmap);
+    ASSERT_EQ(shown.size(), QSize(32, 32));
+    for (int y : { 0, 8, 31 })
+        EXPECT_EQ(shown.pixel(5, y), bitmap.Pixel(5, y)) << y;
+}
+
+} // namespace
+} // namespace shell

@@ -1,0 +1,295 @@
+#include "shell/SafeFile.h"
+
+#include "encoding/Stream.h"
+#include "raster/Bitmap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <sys/resource.h>
+
+namespace shell {
+namespace {
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+std::span<const std::uint8_t> Bytes(const QByteArray &bytes)
+{
+    return { reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()) };
+}
+
+class SafeFileTest : public ::testing::Test
+{
+protected:
+    QString PathOf(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    void WriteExisting(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    // Whatever a save left in the folder: the target only, never a temporary file.
+    QStringList FolderContents() const
+    {
+        return QDir(m_dir.path())
+            .entryList(
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+    const QByteArray m_old = QByteArrayLiteral("the old content, longer than the new one");
+};
+
+TEST_F(SafeFileTest, CommitWritesEveryByte)
+{
+    const QString path = PathOf("new.bin");
+    const QByteArray bytes("\x00\x01\xFFpayload", 10);
+    {
+        SafeFile file(path);
+        EXPECT_EQ(file.Write(Bytes(bytes)), static_cast<std::size_t>(bytes.size()));
+        file.Commit();
+    }
+    EXPECT_EQ(Read(path), bytes);
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("new.bin") });
+}
+
+TEST_F(SafeFileTest, CommitReplacesAnExistingFileWhole)
+{
+    const QString path = PathOf("old.bin");
+    WriteExisting(path, m_old);
+    {
+        SafeFile file(path);
+        encoding::WriteBuffer(file, Bytes("new"));
+        file.Commit();
+    }
+    EXPECT_EQ(Read(path), QByteArrayLiteral("new"));
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
+}
+
+TEST_F(SafeFileTest, AbandonedSaveKeepsTheTargetAndLeavesNothing)
+{
+    const QString existing = PathOf("old.bin");
+    WriteExisting(existing, m_old);
+    {
+        SafeFile file(existing);
+        encoding::WriteBuffer(file, Bytes("partial"));
+    }
+    EXPECT_EQ(Read(existing), m_old);
+    {
+        SafeFile file(PathOf("never.bin"));
+        encoding::WriteBuffer(file, Bytes("partial"));
+    }
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
+}
+
+TEST_F(SafeFileTest, ErrorThrownWhileWritingKeepsTheTarget)
+{
+    const QString path = PathOf("old.bin");
+    WriteExisting(path, m_old);
+    try {
+        SafeFile file(path);
+        encoding::WriteBuffer(file, Bytes("half of it"));
+        throw encoding::StreamWriteError();
+    } catch (const encoding::StreamWriteError &) { }
+    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
+}
+
+// Files may not grow past `limit` bytes while this lives: writes beyond it store less.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = limit;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool Active() const { return m_active; }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+TEST_F(SafeFileTest, ShortWriteIsReportedAndKeepsTheTarget)
+{
+    const QString path = PathOf("old.bin");
+    WriteExisting(path, m_old);
+    const QByteArray big(4096, 'x');
+    {
+        const FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        SafeFile file(path);
+        EXPECT_LT(file.Write(Bytes(big)), static_cast<std::size_t>(big.size()));
+        EXPECT_THROW(encoding::WriteBuffer(file, Bytes(big)), encoding::StreamWriteError);
+    }
+    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
+}
+
+TEST_F(SafeFileTest, ShortBitmapWriteKeepsTheTarget)
+{
+    const QString path = PathOf("old.bmp");
+    WriteExisting(path, m_old);
+    raster::Bitmap bitmap;
+    bitmap.SetPixelFormat(raster::PixelFormat::Bits24);
+    bitmap.SetHeight(32);
+    bitmap.SetWidth(32);
+    {
+        const FileSizeLimit limit(1000); // the file needs 3126 bytes
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(WriteBitmapFile(bitmap, path), encoding::StreamWriteError);
+    }
+    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bmp") });
+}
+
+struct UncreatableCase
+{
+    const char *label;
+    const char *relativePath;
+};
+
+class SafeFileUncreatable : public SafeFileTest,
+                            public ::testing::WithParamInterface<UncreatableCase>
+{
+};
+
+TEST_P(SafeFileUncreatable, ReportsCannotCreateFileWithThePath)
+{
+    WriteExisting(PathOf("plain-file"), m_old);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("a-folder")));
+    const QString path = PathOf(GetParam().relativePath);
+    try {
+        SafeFile file(path);
+        FAIL() << "created " << path.toStdString();
+    } catch (const FileCreateError &error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + path.toStdString());
+    }
+    EXPECT_EQ(Read(PathOf("plain-file")), m_old);
+    EXPECT_EQ(FolderContents(),
+        (QStringList { QStringLiteral("a-folder"), QStringLiteral("plain-file") }));
+    EXPECT_TRUE(QDir(PathOf("a-folder")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SafeFileUncreatable,
+    ::testing::Values(UncreatableCase { "MissingFolder", "no-such-folder/file.bmp" },
+        UncreatableCase { "FolderIsAFile", "plain-file/file.bmp" },
+        UncreatableCase { "TargetIsAFolder", "a-folder" }),
+    [](const auto &param) { return std::string(param.param.label); });
+
+TEST_F(SafeFileTest, LinkedTargetIsWrittenThroughTheLink)
+{
+    const QString target = PathOf("target.bin");
+    const QString link = PathOf("link.bin");
+    WriteExisting(target, m_old);
+    ASSERT_TRUE(QFile::link(target, link));
+    {
+        SafeFile file(link);
+        encoding::WriteBuffer(file, Bytes("new"));
+        file.Commit();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), QByteArrayLiteral("new"));
+}
+
+// --- bitmap files, read back by Qt's own BMP reader ---------------------------------------
+
+struct BitmapFileCase
+{
+    raster::PixelFormat format;
+    int size;
+    qint64 fileSize;
+};
+
+void PrintTo(const BitmapFileCase &c, std::ostream *out)
+{
+    *out << c.size << " pixels at format " << static_cast<int>(c.format);
+}
+
+class WriteBitmapFileTest : public SafeFileTest,
+                            public ::testing::WithParamInterface<BitmapFileCase>
+{
+};
+
+TEST_P(WriteBitmapFileTest, WritesAFileQtReads)
+{
+    const BitmapFileCase &c = GetParam();
+    raster::Bitmap bitmap;
+    bitmap.SetPixelFormat(c.format);
+    bitmap.SetHeight(c.size);
+    bitmap.SetWidth(c.size);
+    // Red on the left half, over the white fill.
+    QImage picture(c.size / 2, c.size, QImage::Format_ARGB32);
+    picture.fill(qRgb(255, 0, 0));
+    bitmap.DrawArgb(reinterpret_cast<const std::uint32_t *>(picture.constBits()), picture.width(),
+        picture.height(), static_cast<std::int32_t>(picture.bytesPerLine()));
+
+    const QString path = PathOf("picture.bmp");
+    WriteExisting(path, QByteArray(10000, 'o')); // replaced, length and all
+    WriteBitmapFile(bitmap, path);
+    EXPECT_EQ(QFileInfo(path).size(), c.fileSize);
+
+    QImageReader reader(path, "bmp");
+    const QImage read = reader.read();
+    ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
+    ASSERT_EQ(read.size(), QSize(c.size, c.size));
+    EXPECT_EQ(read.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(read.pixel(c.size - 1, c.size - 1), qRgb(255, 255, 255));
+    EXPECT_EQ(read.pixel(c.size / 2 - 1, c.size / 2), qRgb(255, 0, 0));
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("picture.bmp") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, WriteBitmapFileTest,
+    ::testing::Values(BitmapFileCase { raster::PixelFormat::Bits4, 32, 630 },
+        BitmapFileCase { raster::PixelFormat::Bits8, 32, 2102 },
+        BitmapFileCase { raster::PixelFormat::Bits24, 32, 3126 },
+        BitmapFileCase { raster::PixelFormat::Bits4, 16, 246 },
+        BitmapFileCase { raster::PixelFormat::Bits8, 16, 1334 },
+        BitmapFileCase { raster::PixelFormat::Bits24, 16, 822 }));
+
+TEST_F(SafeFileTest, BitmapWithoutPixelsWritesAnEmptyFile)
+{
+    const QString path = PathOf("empty.bmp");
+    WriteExisting(path, m_old);
+    raster::Bitmap bitmap;
+    bitmap.SetPixelFormat(raster::PixelFormat::Bits24);
+    WriteBitmapFile(bitmap, path);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+TEST_F(SafeFileTest, UncreatableBitmapFileLeavesNothing)
+{
+    raster::Bitmap bitmap;
+    const QString path = PathOf("missing/picture.bmp");
+    EXPECT_THROW(WriteBitmapFile(bitmap, path), FileCreateError);
+    EXPECT_TRUE(FolderContents().isEmpty());
+}
+
+} // namespace
+} // namespace shell
