@@ -48,12 +48,16 @@ struct Channel
     }
     std::uint8_t Decode(std::uint32_t pixel) const
     {
+        if (max == 255)
+            return static_cast<std::uint8_t>((pixel >> shift) & 0xFF);
         if (max == 0)
             return 0;
         return static_cast<std::uint8_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
     }
     std::uint32_t Encode(std::uint8_t value) const
     {
+        if (max == 255)
+            return std::uint32_t { value } << shift;
         if (max == 0)
             return 0;
         const std::uint64_t scaled = (std::uint64_t { value } * max + 127) / 255;
@@ -316,6 +320,77 @@ void WriteRgb(std::uint8_t *row, std::int32_t x, int depth, Rgb c, NearestCache 
     }
 }
 
+bool IsMasks888(const Masks &masks)
+{
+    return masks.red.mask == kMasks888[0] && masks.green.mask == kMasks888[1]
+        && masks.blue.mask == kMasks888[2];
+}
+
+// Whole rows at a time, so that the depth is looked at once a row rather than once a pixel.
+void DecodeRow(const std::uint8_t *row, std::int32_t width, int depth, std::span<const Rgb> table,
+    const Masks &masks, Rgb *out)
+{
+    const auto n = static_cast<std::size_t>(width);
+    if (depth == 24) {
+        for (std::size_t i = 0; i < n; ++i, row += 3)
+            out[i] = { row[2], row[1], row[0] };
+        return;
+    }
+    if (depth == 32 && IsMasks888(masks)) {
+        for (std::size_t i = 0; i < n; ++i, row += 4)
+            out[i] = { row[2], row[1], row[0] };
+        return;
+    }
+    if (depth == 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = row[i] < table.size() ? table[row[i]] : Rgb {};
+        return;
+    }
+    for (std::int32_t x = 0; x < width; ++x)
+        out[x] = ReadRgb(row, x, depth, table, masks);
+}
+
+// Writes a row of colours into a zeroed row; 32-bit pixels get a reserved byte of 0.
+void EncodeRow(std::uint8_t *row, std::int32_t width, int depth, const Rgb *in,
+    NearestCache &nearest, const Masks &masks)
+{
+    const auto n = static_cast<std::size_t>(width);
+    switch (depth) {
+    case 1:
+    case 4:
+    case 8: {
+        const auto perByte = static_cast<std::size_t>(8 / depth);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto shift = 8 - depth * static_cast<int>(i % perByte + 1);
+            row[i / perByte]
+                = static_cast<std::uint8_t>(row[i / perByte] | (nearest.Index(in[i]) << shift));
+        }
+        return;
+    }
+    case 24:
+        for (std::size_t i = 0; i < n; ++i, row += 3) {
+            row[0] = in[i].blue;
+            row[1] = in[i].green;
+            row[2] = in[i].red;
+        }
+        return;
+    case 32:
+        if (IsMasks888(masks)) {
+            for (std::size_t i = 0; i < n; ++i, row += 4) {
+                row[0] = in[i].blue;
+                row[1] = in[i].green;
+                row[2] = in[i].red;
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    for (std::int32_t x = 0; x < width; ++x)
+        WriteRgb(row, x, depth, in[x], &nearest, masks, 0);
+}
+
 // The byte that a 32-bit screen-format pixel keeps above its colour: opaque, like the fill.
 constexpr std::uint8_t kDeviceReserved = 0xFF;
 
@@ -451,9 +526,15 @@ int NearestIndex(std::span<const Rgb> table, Rgb colour)
     int bestDistance = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const int dr = int { table[i].red } - int { colour.red };
+        int distance = dr * dr;
+        if (distance >= bestDistance)
+            continue; // cannot be nearer: a later entry wins only when strictly nearer
         const int dg = int { table[i].green } - int { colour.green };
+        distance += dg * dg;
+        if (distance >= bestDistance)
+            continue;
         const int db = int { table[i].blue } - int { colour.blue };
-        const int distance = dr * dr + dg * dg + db * db;
+        distance += db * db;
         if (distance < bestDistance) {
             bestDistance = distance;
             best = static_cast<int>(i);
@@ -573,8 +654,12 @@ void SetPixel(HBitmap bitmap, std::int32_t x, std::int32_t y, std::uint32_t rgb)
         return;
     const Rgb c { static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
         static_cast<std::uint8_t>(rgb) };
-    NearestCache nearest(object->table);
-    WriteRgb(object->Row(y), x, object->depth, c, &nearest, Masks::From(object->effectiveMasks),
+    if (object->depth <= 8) {
+        const auto index = static_cast<std::uint32_t>(NearestIndex(object->table, c));
+        WriteIndex(object->Row(y), x, object->depth, index);
+        return;
+    }
+    WriteRgb(object->Row(y), x, object->depth, c, nullptr, Masks::From(object->effectiveMasks),
         ReservedFor(*object));
 }
 
@@ -850,6 +935,7 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
     const auto sourceMasks = Masks::From(source->effectiveMasks);
     const auto targetMasks = Masks::From(outMasks);
     NearestCache nearest(table);
+    std::vector<Rgb> colours(static_cast<std::size_t>(source->width));
     const auto usedBytes = (static_cast<std::size_t>(source->width) + 7) / 8;
     const auto restBits = source->width % 8;
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -865,9 +951,8 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
                     = static_cast<std::uint8_t>(to[usedBytes - 1] & (0xFF00u >> restBits));
             continue;
         }
-        for (std::int32_t x = 0; x < source->width; ++x)
-            WriteRgb(to, x, depth, ReadRgb(from, x, source->depth, source->table, sourceMasks),
-                &nearest, targetMasks, 0);
+        DecodeRow(from, source->width, source->depth, source->table, sourceMasks, colours.data());
+        EncodeRow(to, source->width, depth, colours.data(), nearest, targetMasks);
     }
     return static_cast<int>(count);
 }

@@ -1,0 +1,159 @@
+// Costs of the encoders on pictures of the sizes the program saves.
+#include "encoding/BitmapWriter.h"
+#include "encoding/IconWriter.h"
+#include "raster/Bitmap.h"
+#include "raster/Gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// A picture with many distinct colours and a transparent border, like a themed icon.
+std::vector<std::uint32_t> SamplePicture(std::int32_t width, std::int32_t height)
+{
+    std::vector<std::uint32_t> picture;
+    picture.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const bool border = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            const auto r = static_cast<std::uint32_t>(x * 255 / width);
+            const auto g = static_cast<std::uint32_t>(y * 255 / height);
+            const auto b = static_cast<std::uint32_t>((x * y) % 256);
+            const auto alpha = border ? 0u : (x == 2 || y == 2 ? 0x80u : 0xFFu);
+            picture.push_back(alpha << 24 | r << 16 | g << 8 | b);
+        }
+    return picture;
+}
+
+raster::UniqueIcon SampleIcon(std::int32_t size)
+{
+    const auto picture = SamplePicture(size, size);
+    raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(size, size));
+    raster::UniqueBitmap mask(raster::CreateBitmap(size, size, 1, 1));
+    for (std::int32_t y = 0; y < size; ++y)
+        for (std::int32_t x = 0; x < size; ++x) {
+            const auto argb = picture[static_cast<std::size_t>(y * size + x)];
+            if ((argb >> 24) < 128)
+                raster::SetPixel(mask.get(), x, y, 0xFFFFFF);
+            else
+                raster::SetPixel(colour.get(), x, y, argb);
+        }
+    raster::IconInfo info;
+    info.hbmColor = colour.get();
+    info.hbmMask = mask.get();
+    return raster::UniqueIcon(raster::CreateIconIndirect(info));
+}
+
+// Counts the bytes without keeping them.
+class NullStream final : public encoding::OutputStream
+{
+public:
+    std::size_t Write(std::span<const std::uint8_t> bytes) override
+    {
+        written += bytes.size();
+        return bytes.size();
+    }
+    std::size_t written = 0;
+};
+
+void SaveIcon(benchmark::State &state)
+{
+    const auto colours = static_cast<std::int32_t>(state.range(0));
+    const auto size = static_cast<std::int32_t>(state.range(1));
+    const auto icon = SampleIcon(size);
+    for (auto _ : state) {
+        NullStream stream;
+        if (!encoding::SaveToStream(stream, icon.get(), colours))
+            throw std::runtime_error("icon not written");
+        benchmark::DoNotOptimize(stream.written);
+    }
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+BENCHMARK(SaveIcon)
+    ->ArgNames({ "colours", "size" })
+    ->Args({ 16, 32 })
+    ->Args({ 256, 32 })
+    ->Args({ 16, 48 })
+    ->Args({ 256, 256 });
+
+// The row copy with colour reduction, per pixel (items = pixels).
+void GetDIBitsRows(benchmark::State &state)
+{
+    const auto bits = static_cast<std::uint16_t>(state.range(0));
+    constexpr std::int32_t kSize = 64;
+    const auto picture = SamplePicture(kSize, kSize);
+    raster::UniqueBitmap bitmap(raster::CreateCompatibleBitmap(kSize, kSize));
+    raster::DrawArgb(bitmap.get(), picture.data(), kSize, kSize, kSize * 4);
+    raster::BitmapInfoHeader header;
+    header.biSize = raster::BitmapInfoHeader::kSize;
+    header.biWidth = kSize;
+    header.biHeight = kSize;
+    header.biPlanes = 1;
+    header.biBitCount = bits;
+    std::vector<std::uint8_t> info(40 + 4 * 256);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>((kSize * bits + 31) / 32 * 4 * kSize));
+    const raster::UniqueDC dc(raster::CreateCompatibleDC(raster::HDC::Null));
+    for (auto _ : state) {
+        header.Store(std::span(info).first<raster::BitmapInfoHeader::kSize>());
+        const int copied = raster::GetDIBits(
+            dc.get(), bitmap.get(), 0, kSize, rows, info, raster::kDibRgbColors);
+        benchmark::DoNotOptimize(copied);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSize * kSize);
+}
+BENCHMARK(GetDIBitsRows)->ArgName("bits")->Arg(1)->Arg(4)->Arg(8)->Arg(24)->Arg(32);
+
+void WriteBitmapFile(benchmark::State &state)
+{
+    const auto format = static_cast<raster::PixelFormat>(state.range(0));
+    const auto size = static_cast<std::int32_t>(state.range(1));
+    raster::Bitmap bitmap;
+    bitmap.SetPixelFormat(format);
+    bitmap.SetHeight(size);
+    bitmap.SetWidth(size);
+    const auto picture = SamplePicture(size, size);
+    bitmap.DrawArgb(picture.data(), size, size, size * 4);
+    for (auto _ : state) {
+        NullStream stream;
+        encoding::WriteBitmap(bitmap, stream);
+        benchmark::DoNotOptimize(stream.written);
+    }
+    state.SetLabel(std::to_string(bitmap.BitsPerPixel()) + " bits");
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+BENCHMARK(WriteBitmapFile)
+    ->ArgNames({ "format", "size" })
+    ->Args({ static_cast<int>(raster::PixelFormat::Bits4), 32 })
+    ->Args({ static_cast<int>(raster::PixelFormat::Bits8), 32 })
+    ->Args({ static_cast<int>(raster::PixelFormat::Bits24), 32 })
+    ->Args({ static_cast<int>(raster::PixelFormat::Device), 32 });
+
+// Sizing a save's bitmap and drawing the picture into it (the part before the write).
+void DrawIntoBitmap(benchmark::State &state)
+{
+    const auto format = static_cast<raster::PixelFormat>(state.range(0));
+    constexpr std::int32_t kSize = 32;
+    const auto picture = SamplePicture(kSize, kSize);
+    for (auto _ : state) {
+        raster::Bitmap bitmap;
+        bitmap.SetPixelFormat(format);
+        bitmap.SetHeight(kSize);
+        bitmap.SetWidth(kSize);
+        bitmap.DrawArgb(picture.data(), kSize, kSize, kSize * 4);
+        benchmark::DoNotOptimize(bitmap.Handle());
+    }
+    state.SetItemsProcessed(state.iterations() * kSize * kSize);
+}
+BENCHMARK(DrawIntoBitmap)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(raster::PixelFormat::Bits4))
+    ->Arg(static_cast<int>(raster::PixelFormat::Bits8))
+    ->Arg(static_cast<int>(raster::PixelFormat::Bits24));
+
+} // namespace
+
+BENCHMARK_MAIN();
