@@ -48,8 +48,8 @@ QString DecodeName(std::string_view name)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// Calls visit(name, isLink) for each entry of `path` but "." and "..". False when the folder
-// cannot be read.
+// Calls visit(name, mayBeLink) for each entry of `path` but "." and "..". False when the
+// folder cannot be read.
 template <typename Visit> bool ForEachEntry(const QString &path, Visit &&visit)
 {
     const std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(path).constData()));
@@ -59,7 +59,8 @@ template <typename Visit> bool ForEachEntry(const QString &path, Visit &&visit)
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        visit(name, entry->d_type == DT_LNK);
+        // Where the file system does not say what an entry is, it may be a link.
+        visit(name, entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN);
     }
     return true;
 }

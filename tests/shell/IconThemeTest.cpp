@@ -197,3 +197,28 @@ TEST(IconTheme, ExistsNeedsAnIndex)
 
 } // namespace
 } // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(IconTheme, ReadsIndexesWrittenLoosely)
+{
+    testing::SearchPath path;
+    path.WriteText(QStringLiteral("Raw/index.theme"),
+        "# a comment\n\n[Icon Theme]\nName = Raw\r\n"
+        "Directories = 32x32/a , nosection, 16x16/b,,\n"
+        "[32x32/a]\n  Size = 32 \nType=Fixed\n[16x16/b]\nSize=16\n");
+    const QColor grey(128, 128, 128);
+    path.WritePng(QStringLiteral("Raw/32x32/a/x.png"), QSize(4, 4), grey);
+    path.WritePng(QStringLiteral("Raw/nosection/y.png"), QSize(4, 4), grey);
+    path.WritePng(QStringLiteral("Raw/16x16/b/z.png"), QSize(4, 4), grey);
+    const IconTheme theme(QStringLiteral("Raw"), { path.Path() });
+    EXPECT_EQ(theme.Path(theme.Find(QStringLiteral("x"), 32)),
+        path.Absolute(QStringLiteral("Raw/32x32/a/x.png")));
+    EXPECT_EQ(theme.Find(QStringLiteral("y"), 32), -1); // a directory without a section
+    EXPECT_EQ(theme.Path(theme.Find(QStringLiteral("z"), 18)),
+        path.Absolute(QStringLiteral("Raw/16x16/b/z.png")));
+}
+
+} // namespace
+} // namespace shell

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <ostream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace shell {
 namespace {
@@ -201,6 +203,49 @@ INSTANTIATE_TEST_SUITE_P(Paths, SafeFileUncreatable,
         UncreatableCase { "FolderIsAFile", "plain-file/file.bmp" },
         UncreatableCase { "TargetIsAFolder", "a-folder" }),
     [](const auto &param) { return std::string(param.param.label); });
+
+// Replacing a file by renaming needs only a writable folder; a file the user may not write
+// must still be refused. As root the check runs in a child that has become another user.
+TEST_F(SafeFileTest, TargetTheUserMayNotWriteIsRefusedAndKept)
+{
+    const QString path = PathOf("read-only.bin");
+    WriteExisting(path, m_old);
+    const std::string expected = "Cannot create file " + path.toStdString();
+    const auto tryToCreate = [&]() -> int {
+        try {
+            SafeFile file(path);
+            encoding::WriteBuffer(file, Bytes("new"));
+            file.Commit();
+            return 1;
+        } catch (const FileCreateError &error) {
+            return error.what() == expected ? 0 : 2;
+        } catch (...) {
+            return 3;
+        }
+    };
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        EXPECT_EQ(tryToCreate(), 0);
+    } else {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(4);
+            _exit(tryToCreate());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("read-only.bin") });
+}
 
 TEST_F(SafeFileTest, LinkedTargetIsWrittenThroughTheLink)
 {
