@@ -2,10 +2,12 @@
 
 #include "shell/ImageCatalogue.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace shell {
@@ -32,17 +34,17 @@ public:
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        return QSize(m_size, m_size)
-            .scaled(size, Qt::KeepAspectRatio)
-            .boundedTo(QSize(m_size, m_size));
+        return QSize(Side(size), Side(size));
     }
+    // Drawn from the theme at each size asked for, once per size: a high-density screen asks
+    // for more pixels than the list's size.
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        if (m_pixmap.isNull())
-            m_pixmap = QPixmap::fromImage(m_catalogue->Render(m_index, m_size));
-        if (size == m_pixmap.size() || size.isEmpty())
-            return m_pixmap;
-        return m_pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const int side = Side(size);
+        auto found = m_pixmaps.constFind(side);
+        if (found == m_pixmaps.constEnd())
+            found = m_pixmaps.insert(side, QPixmap::fromImage(m_catalogue->Render(m_index, side)));
+        return *found;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
@@ -53,10 +55,15 @@ public:
     bool isNull() override { return false; }
 
 private:
+    int Side(const QSize &size) const
+    {
+        return size.isEmpty() ? m_size : std::min(size.width(), size.height());
+    }
+
     std::shared_ptr<const ImageCatalogue> m_catalogue;
     int m_index;
     int m_size;
-    QPixmap m_pixmap;
+    QHash<int, QPixmap> m_pixmaps;
 };
 
 std::int32_t BitmapSide(raster::HBitmap bitmap, bool height)

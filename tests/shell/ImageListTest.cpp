@@ -262,6 +262,10 @@ TEST_F(ImageListTest, ListViewIconsShowThePictureAtTheListsSize)
     const QImage image = icon.pixmap(QSize(32, 32)).toImage();
     ASSERT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(image.pixel(16, 16), FixtureColours::folder32.rgba());
+    // Another size is drawn from the theme's file for it, not scaled from the list's picture.
+    const QImage sharp = icon.pixmap(QSize(16, 16)).toImage();
+    ASSERT_EQ(sharp.size(), QSize(16, 16));
+    EXPECT_EQ(sharp.pixel(8, 8), FixtureColours::folder16.rgba());
     EXPECT_TRUE(list.Icon(list.Count()).isNull());
 }
 
