@@ -1,0 +1,33 @@
+// Writes the sample files into a folder for an outside reader: NAME, and NAME.rgba with the
+// expected pixels (R, G, B, A bytes, rows from the top), listed in manifest.txt.
+#include "Samples.h"
+
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: " << argv[0] << " FOLDER\n";
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::ofstream manifest(folder + "/manifest.txt");
+    for (const auto &sample : readback::MakeSamples()) {
+        std::ofstream file(folder + "/" + sample.name, std::ios::binary);
+        file.write(reinterpret_cast<const char *>(sample.file.data()),
+            static_cast<std::streamsize>(sample.file.size()));
+        std::ofstream expected(folder + "/" + sample.name + ".rgba", std::ios::binary);
+        for (const auto argb : sample.expected) {
+            const char rgba[4] = { static_cast<char>(argb >> 16), static_cast<char>(argb >> 8),
+                static_cast<char>(argb), static_cast<char>(argb >> 24) };
+            expected.write(rgba, 4);
+        }
+        if (!file || !expected) {
+            std::cerr << "cannot write " << sample.name << '\n';
+            return 1;
+        }
+        manifest << sample.name << ' ' << sample.width << ' ' << sample.height << '\n';
+    }
+    return manifest ? 0 : 1;
+}

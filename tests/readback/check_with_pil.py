@@ -1,0 +1,54 @@
+"""Reads the encoders' sample files with Pillow and compares every pixel with the expected one.
+
+Run by ctest as: /usr/bin/python3 check_with_pil.py PATH/TO/readback_writer
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+
+def check(folder, name, width, height):
+    with Image.open(os.path.join(folder, name)) as image:
+        if image.size != (width, height):
+            return f"size {image.size}, expected {(width, height)}"
+        expected_format = "ICO" if name.endswith(".ico") else "BMP"
+        if image.format != expected_format:
+            return f"read as {image.format}"
+        pixels = image.convert("RGBA").tobytes()
+    with open(os.path.join(folder, name + ".rgba"), "rb") as f:
+        expected = f.read()
+    if len(pixels) != len(expected):
+        return f"{len(pixels)} bytes of pixels, expected {len(expected)}"
+    for i in range(0, len(expected), 4):
+        got, want = pixels[i:i + 4], expected[i:i + 4]
+        # Where the picture is transparent only the alpha counts.
+        if (want[3] == 0 and got[3] != 0) or (want[3] != 0 and got != want):
+            x, y = (i // 4) % width, (i // 4) // width
+            return f"pixel ({x}, {y}) is {tuple(got)}, expected {tuple(want)}"
+    return None
+
+
+def main():
+    writer = sys.argv[1]
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([writer, folder], check=True)
+        with open(os.path.join(folder, "manifest.txt")) as manifest:
+            for line in manifest:
+                name, width, height = line.split()
+                problem = check(folder, name, int(width), int(height))
+                if problem:
+                    failed += 1
+                    print(f"FAIL {name}: {problem}")
+                else:
+                    passed += 1
+                    print(f"ok   {name}")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
