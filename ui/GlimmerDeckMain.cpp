@@ -315,10 +315,11 @@ void TForm1::ListView1MouseDown(Qt::MouseButton button)
     GetImage(ListView1->Items().At(selected).imageIndex, bitmap);
     ShowPreview(shell::ToQImage(bitmap));
 
-    // The preview panel grows to a larger picture and never shrinks.
-    if (bitmap.Width() > FIconWidth)
+    // The preview panel grows to a picture larger than the system icon and never shrinks,
+    // also when a smaller one of those follows a larger one.
+    if (bitmap.Width() > FIconWidth && bitmap.Width() + kPreviewFrame > Panel2->width())
         Panel2->resize(bitmap.Width() + kPreviewFrame, Panel2->height());
-    if (bitmap.Height() > FIconHeight) {
+    if (bitmap.Height() > FIconHeight && bitmap.Height() + kPreviewFrame > Panel2->height()) {
         Panel2->resize(Panel2->width(), bitmap.Height() + kPreviewFrame);
         Panel2->move(Panel2->x(), (Panel1->height() - Panel2->height()) / 2);
     }

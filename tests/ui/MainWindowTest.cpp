@@ -1,0 +1,690 @@
+#include "About.h"
+#include "FixtureTheme.h"
+#include "GlimmerDeckMain.h"
+#include "ModalCloser.h"
+
+#include "shell/ImageCatalogue.h"
+#include "shell/ImageList.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kDesignTextHeight = 13;
+
+// The theme the window lists: five distinct pictures, in this catalogue order: the generic
+// document (left half transparent), the folder, the home folder, the PNG type, and one
+// picture that only the theme's MimeTypes context names.
+const std::vector<FixtureTheme::Icon> &FixtureIcons()
+{
+    static const std::vector<FixtureTheme::Icon> icons {
+        { QStringLiteral("mimetypes"), QStringLiteral("text-x-generic"), QColor(0, 0, 255), true },
+        { QStringLiteral("places"), QStringLiteral("folder"), QColor(255, 0, 0) },
+        { QStringLiteral("places"), QStringLiteral("user-home"), QColor(0, 255, 0) },
+        { QStringLiteral("mimetypes"), QStringLiteral("image-png"), QColor(255, 255, 0) },
+        { QStringLiteral("mimetypes"), QStringLiteral("zz-glimmerdeck-sample"),
+            QColor(255, 0, 255) },
+    };
+    return icons;
+}
+constexpr int kFixturePictures = 5;
+
+class FormTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_theme = std::make_unique<FixtureTheme>(QStringLiteral("GdUiTest"), FixtureIcons());
+        s_catalogue = s_theme->Catalogue();
+        s_emptyTheme = std::make_unique<FixtureTheme>(
+            QStringLiteral("GdUiEmpty"), std::vector<FixtureTheme::Icon> {});
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_catalogue.reset();
+        s_theme.reset();
+        s_emptyTheme.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_catalogue->Count(), kFixturePictures);
+        MakeForm(s_catalogue);
+        m_about = std::make_unique<TAboutForm>();
+        AboutForm = m_about.get();
+    }
+
+    void TearDown() override
+    {
+        AboutForm = nullptr;
+        m_about.reset();
+        m_form.reset();
+        shell::ImageCatalogue::SetSystem(nullptr);
+    }
+
+    void MakeForm(std::shared_ptr<const shell::ImageCatalogue> catalogue)
+    {
+        m_form.reset();
+        shell::ImageCatalogue::SetSystem(std::move(catalogue));
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void Activate()
+    {
+        QApplication::setActiveWindow(m_form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    TForm1 &Form() { return *m_form; }
+    ListItems &Items() { return m_form->ListView1->Items(); }
+
+    int Scaled(int design) const
+    {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(11);
+        const int textHeight = QFontMetrics(font).height();
+        return (design * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
+    }
+
+    QStringList Captions()
+    {
+        QStringList captions;
+        for (int i = 0; i < Items().Count(); ++i)
+            captions.append(Items().At(i).caption);
+        return captions;
+    }
+
+    QPoint ItemCentre(int position)
+    {
+        return m_form->ListView1->visualRect(Items().index(position)).center();
+    }
+
+    void Press(Qt::MouseButton button, QPoint at)
+    {
+        QTest::mouseClick(m_form->ListView1->viewport(), button, {}, at);
+    }
+
+    void PressItem(int position, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Press(button, ItemCentre(position));
+    }
+
+    // A point of the list beside every item.
+    QPoint EmptyPoint()
+    {
+        const QRect area = m_form->ListView1->viewport()->rect();
+        return area.bottomRight() - QPoint(4, 4);
+    }
+
+    QPixmap Preview() { return m_form->Image1->pixmap(); }
+
+    void Click(QWidget *control, QPoint at = {})
+    {
+        QTest::mouseClick(control, Qt::LeftButton, {}, at.isNull() ? control->rect().center() : at);
+    }
+
+    static QString TypeName(const char *mimeType)
+    {
+        return QMimeDatabase().mimeTypeForName(QString::fromLatin1(mimeType)).comment();
+    }
+
+    static std::unique_ptr<FixtureTheme> s_theme;
+    static std::unique_ptr<FixtureTheme> s_emptyTheme;
+    static std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TAboutForm> m_about;
+};
+
+std::unique_ptr<FixtureTheme> FormTest::s_theme;
+std::unique_ptr<FixtureTheme> FormTest::s_emptyTheme;
+std::shared_ptr<const shell::ImageCatalogue> FormTest::s_catalogue;
+
+// --- the window and its controls ---------------------------------------------------------------
+
+TEST_F(FormTest, WindowHasItsCaptionPlaceSizeAndIcon)
+{
+    EXPECT_EQ(Form().windowTitle(), QStringLiteral("GlimmerDeck  (ver1.00)"));
+    EXPECT_EQ(Form().size(), QSize(Scaled(551), Scaled(385)));
+    EXPECT_EQ(Form().frameGeometry().topLeft(), QPoint(194, 104));
+    EXPECT_FALSE(Form().windowIcon().isNull());
+    EXPECT_EQ(Form1, &Form());
+    EXPECT_EQ(Form().font().pixelSize(), 11);
+}
+
+TEST_F(FormTest, ProgramWideReferenceFollowsTheWindow)
+{
+    EXPECT_EQ(Form1, m_form.get());
+    m_form.reset();
+    EXPECT_EQ(Form1, nullptr);
+}
+
+struct ControlCase
+{
+    const char *name;
+    const char *parent;
+    int left, top, width, height;
+    const char *caption; // nullptr: none to check
+};
+
+class ControlLayoutTest : public FormTest, public ::testing::WithParamInterface<ControlCase>
+{
+};
+
+TEST_P(ControlLayoutTest, SitsWhereTheLayoutPutsIt)
+{
+    const ControlCase &c = GetParam();
+    auto *control = Form().findChild<QWidget *>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+    EXPECT_EQ(control->geometry(),
+        QRect(Scaled(c.left), Scaled(c.top), Scaled(c.width), Scaled(c.height)));
+    if (c.caption) {
+        QString caption;
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            caption = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            caption = label->text();
+        else if (auto *box = qobject_cast<QGroupBox *>(control))
+            caption = box->title();
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlLayoutTest,
+    ::testing::Values(ControlCase { "Panel1", "", 0, 0, 551, 85, nullptr },
+        ControlCase { "ListView1", "", 0, 85, 551, 281, nullptr },
+        ControlCase { "StatusBar1", "", 0, 366, 551, 19, nullptr },
+        ControlCase { "Label1", "Panel1", 8, 28, 45, 29, "Selected Image ->" },
+        ControlCase { "GroupBox1", "Panel1", 120, 8, 85, 65, "Image Size" },
+        ControlCase { "RBtnLargeIcon", "GroupBox1", 16, 20, 57, 17, "Large" },
+        ControlCase { "RBtnSmallIcon", "GroupBox1", 16, 40, 53, 17, "Small" },
+        ControlCase { "GroupBox2", "Panel1", 216, 8, 97, 65, "Color Depth" },
+        ControlCase { "RBtn4bit", "GroupBox2", 12, 12, 65, 17, "16-color" },
+        ControlCase { "RBtn8bit", "GroupBox2", 12, 28, 69, 17, "256-color" },
+        ControlCase { "RBtn24bit", "GroupBox2", 12, 44, 69, 17, "High color" },
+        ControlCase { "SBtnSaveBmp", "Panel1", 324, 14, 71, 59, "Save as BMP" },
+        ControlCase { "SBtnSaveIcon", "Panel1", 396, 14, 71, 59, "Save sa ICO" },
+        ControlCase { "SBtnReload", "Panel1", 468, 14, 71, 59, "&Reload" }),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST_F(FormTest, ChoicesStartOnLargeAnd256Colours)
+{
+    EXPECT_TRUE(Form().RBtnLargeIcon->isChecked());
+    EXPECT_FALSE(Form().RBtnSmallIcon->isChecked());
+    EXPECT_FALSE(Form().RBtn4bit->isChecked());
+    EXPECT_TRUE(Form().RBtn8bit->isChecked());
+    EXPECT_FALSE(Form().RBtn24bit->isChecked());
+}
+
+TEST_F(FormTest, PanelsHaveOnePixelBevels)
+{
+    EXPECT_EQ(Form().Panel1->frameShape(), QFrame::Panel);
+    EXPECT_EQ(Form().Panel1->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(Form().Panel1->frameWidth(), 1);
+    EXPECT_EQ(Form().Panel2->frameShape(), QFrame::Panel);
+    EXPECT_EQ(Form().Panel2->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(Form().Panel2->frameWidth(), 1);
+    EXPECT_TRUE(Form().Label1->wordWrap());
+    EXPECT_TRUE(Form().StatusBar1->isSizeGripEnabled());
+}
+
+TEST_F(FormTest, SpeedButtonsAreFlatWithTransparentGlyphsAndGaps)
+{
+    const struct
+    {
+        SpeedButton *button;
+        int glyphSide;
+        int spacing;
+    } buttons[] = { { Form().SBtnSaveBmp, 30, 2 }, { Form().SBtnSaveIcon, 30, 2 },
+        { Form().SBtnReload, 24, 6 } };
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.button->objectName().toStdString());
+        EXPECT_TRUE(b.button->autoRaise());
+        EXPECT_EQ(b.button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(b.button->Spacing(), b.spacing);
+        const QImage glyph = b.button->Glyph().toImage();
+        ASSERT_EQ(glyph.size(), QSize(b.glyphSide, b.glyphSide));
+        EXPECT_EQ(qAlpha(glyph.pixel(0, glyph.height() - 1)), 0);
+        EXPECT_EQ(qAlpha(glyph.pixel(glyph.width() - 1, glyph.height() - 1)), 0);
+    }
+}
+
+TEST_F(FormTest, FormCreateFitsThePreviewPanelToTheIconSize)
+{
+    ASSERT_EQ(Form().IconWidth(), 32);
+    ASSERT_EQ(Form().IconHeight(), 32);
+    ASSERT_EQ(Form().Panel1->height(), 85);
+    // (85 - 36) / 2 truncates 24.5 to 24.
+    EXPECT_EQ(Form().Panel2->geometry(), QRect(56, 24, 36, 36));
+    EXPECT_EQ(Form().Image1->geometry(), QRect(1, 1, 34, 34));
+    EXPECT_TRUE(Preview().isNull());
+}
+
+// --- filling the list --------------------------------------------------------------------------
+
+TEST_F(FormTest, LargeFillHasOneTwoLineItemPerPictureInIconView)
+{
+    ASSERT_EQ(Items().Count(), kFixturePictures);
+    for (int i = 0; i < kFixturePictures; ++i) {
+        EXPECT_EQ(Items().At(i).imageIndex, i);
+        EXPECT_EQ(Items().At(i).caption, QString::number(i) + u'\r' + s_catalogue->At(i).typeName);
+    }
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("0\r") + TypeName("text/plain"));
+    EXPECT_EQ(Items().At(1).caption, QStringLiteral("1\r") + TypeName("inode/directory"));
+    // A picture that no type names has an empty second line.
+    EXPECT_EQ(Items().At(2).caption, QStringLiteral("2\r"));
+    EXPECT_EQ(Items().data(Items().index(0), Qt::DisplayRole).toString(),
+        QStringLiteral("0\n") + TypeName("text/plain"));
+    EXPECT_EQ(Form().TypeName(), s_catalogue->At(kFixturePictures - 1).typeName);
+
+    EXPECT_EQ(Form().ListView1->viewMode(), QListView::IconMode);
+    EXPECT_EQ(Form().ListView1->iconSize(), QSize(32, 32));
+    EXPECT_EQ(Form().ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(Form().ListView1->Selected(), -1);
+    const QIcon picture = Items().data(Items().index(3), Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(picture.pixmap(32, 32).toImage().pixel(16, 16), qRgb(255, 255, 0));
+}
+
+TEST_F(FormTest, SmallShowsNumbersInAListViewAndLargeRestoresTheIconView)
+{
+    Click(Form().RBtnSmallIcon);
+    ASSERT_TRUE(Form().RBtnSmallIcon->isChecked());
+    EXPECT_EQ(Form().ListView1->Style(), ListView::ViewStyle::List);
+    EXPECT_EQ(Form().ListView1->viewMode(), QListView::ListMode);
+    EXPECT_EQ(Form().ListView1->flow(), QListView::TopToBottom);
+    EXPECT_TRUE(Form().ListView1->isWrapping());
+    EXPECT_EQ(Form().ListView1->iconSize(), QSize(16, 16));
+    EXPECT_EQ(Captions(),
+        (QStringList { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+            QStringLiteral("3"), QStringLiteral("4") }));
+    const QIcon picture = Items().data(Items().index(1), Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(picture.availableSizes().value(0), QSize(16, 16));
+
+    Click(Form().RBtnLargeIcon);
+    EXPECT_EQ(Form().ListView1->viewMode(), QListView::IconMode);
+    EXPECT_EQ(Form().ListView1->iconSize(), QSize(32, 32));
+    EXPECT_EQ(Items().At(1).caption, QStringLiteral("1\r") + TypeName("inode/directory"));
+}
+
+TEST_F(FormTest, SizeChangeClearsThePreview)
+{
+    PressItem(1);
+    ASSERT_FALSE(Preview().isNull());
+    Click(Form().RBtnSmallIcon);
+    EXPECT_TRUE(Preview().isNull());
+    EXPECT_EQ(Form().ListView1->Selected(), -1);
+}
+
+TEST_F(FormTest, ReloadRebuildsKeepsTheViewAndClearsThePreview)
+{
+    Click(Form().RBtnSmallIcon);
+    PressItem(2);
+    ASSERT_FALSE(Preview().isNull());
+    Items().setData(Items().index(0), QStringLiteral("renamed"), Qt::EditRole);
+    ASSERT_EQ(Items().At(0).caption, QStringLiteral("renamed"));
+
+    Click(Form().SBtnReload);
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("0"));
+    EXPECT_EQ(Items().Count(), kFixturePictures);
+    EXPECT_EQ(Form().ListView1->viewMode(), QListView::ListMode);
+    EXPECT_TRUE(Preview().isNull());
+    EXPECT_EQ(Form().ListView1->Selected(), -1);
+}
+
+TEST_F(FormTest, ClickingTheCheckedSizeDoesNotReload)
+{
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    Items().setData(Items().index(0), QStringLiteral("renamed"), Qt::EditRole);
+
+    Click(Form().RBtnLargeIcon);
+    EXPECT_TRUE(Form().RBtnLargeIcon->isChecked());
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("renamed"));
+    EXPECT_EQ(Preview().cacheKey(), shown);
+}
+
+TEST_F(FormTest, AltRReloads)
+{
+    Activate();
+    Items().setData(Items().index(0), QStringLiteral("renamed"), Qt::EditRole);
+    QTest::keyClick(&Form(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Items().At(0).caption != u"renamed"; }, 2000));
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("0\r") + TypeName("text/plain"));
+}
+
+TEST_F(FormTest, EmptyCatalogueGivesAnEmptyListAndLeftPressesDoNothing)
+{
+    MakeForm(s_emptyTheme->Catalogue());
+    EXPECT_EQ(Items().Count(), 0);
+    Press(Qt::LeftButton, QPoint(10, 10));
+    EXPECT_TRUE(Preview().isNull());
+    Click(Form().RBtnSmallIcon);
+    EXPECT_EQ(Items().Count(), 0);
+    Press(Qt::LeftButton, QPoint(10, 10));
+    EXPECT_TRUE(Preview().isNull());
+}
+
+TEST_F(FormTest, InstalledThemeIsListedInBothSizes)
+{
+    MakeForm(nullptr); // the desktop's own catalogue
+    const auto system = shell::ImageCatalogue::System();
+    ASSERT_GT(system->Count(), 0);
+    ASSERT_EQ(Items().Count(), system->Count());
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("0\r") + system->At(0).typeName);
+    Click(Form().RBtnSmallIcon);
+    ASSERT_EQ(Items().Count(), system->Count());
+    EXPECT_EQ(Items().At(Items().Count() - 1).caption, QString::number(system->Count() - 1));
+}
+
+// --- the preview -------------------------------------------------------------------------------
+
+TEST_F(FormTest, LeftPressPreviewsTheSelectedPictureOnWhite)
+{
+    PressItem(0);
+    ASSERT_EQ(Form().ListView1->Selected(), 0);
+    const QImage preview = Preview().toImage();
+    ASSERT_EQ(preview.size(), QSize(32, 32));
+    EXPECT_EQ(preview.pixel(2, 16), qRgb(255, 255, 255)); // transparent half: white
+    EXPECT_EQ(preview.pixel(28, 16), qRgb(0, 0, 255));
+    // A picture as large as the system icon leaves the panel alone.
+    EXPECT_EQ(Form().Panel2->geometry(), QRect(56, 24, 36, 36));
+
+    PressItem(3);
+    EXPECT_EQ(Preview().toImage().pixel(16, 16), qRgb(255, 255, 0));
+}
+
+TEST_F(FormTest, SmallPreviewHasTheSmallSize)
+{
+    Click(Form().RBtnSmallIcon);
+    PressItem(1);
+    EXPECT_EQ(Preview().size(), QSize(16, 16));
+    EXPECT_EQ(Form().Panel2->geometry(), QRect(56, 24, 36, 36));
+}
+
+TEST_F(FormTest, PressBesideTheItemsLeavesThePreview)
+{
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    Press(Qt::LeftButton, EmptyPoint());
+    EXPECT_EQ(Form().ListView1->Selected(), -1);
+    EXPECT_EQ(Preview().cacheKey(), shown);
+}
+
+TEST_F(FormTest, MiddlePressLeavesThePreview)
+{
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    PressItem(3, Qt::MiddleButton);
+    EXPECT_EQ(Preview().cacheKey(), shown);
+}
+
+struct GrowthStep
+{
+    int pictureSize;
+    QRect panel; // Panel2 afterwards
+};
+
+TEST_F(FormTest, PreviewPanelGrowsForLargerPicturesAndNeverShrinks)
+{
+    // Pictures larger than the system icon come from a large list attached at that size.
+    const GrowthStep steps[] = {
+        { 48, QRect(56, 16, 52, 52) },
+        { 100, QRect(56, -9, 104, 104) }, // (85 - 104) / 2 truncates -9.5 to -9
+        { 32, QRect(56, -9, 104, 104) },
+        { 48, QRect(56, -9, 104, 104) },
+    };
+    for (const GrowthStep &step : steps) {
+        SCOPED_TRACE(step.pictureSize);
+        auto *large = new shell::ImageList(&Form());
+        large->Attach(s_catalogue, step.pictureSize);
+        Form().ListView1->SetLargeImages(large);
+        Form().SBtnReloadClick();
+        PressItem(3);
+        EXPECT_EQ(Preview().size(), QSize(step.pictureSize, step.pictureSize));
+        EXPECT_EQ(Form().Panel2->geometry(), step.panel);
+    }
+}
+
+// --- mouse presses on the list -----------------------------------------------------------------
+
+TEST_F(FormTest, EveryPressOfADoubleClickRunsTheHandler)
+{
+    QSignalSpy presses(Form().ListView1, &ListView::MouseDown);
+    QWidget *viewport = Form().ListView1->viewport();
+    const QPointF at = ItemCentre(2);
+    const QPointF global = viewport->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, global, Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    ASSERT_EQ(presses.count(), 2);
+    EXPECT_EQ(Form().ListView1->Selected(), 2);
+    EXPECT_FALSE(Preview().isNull());
+}
+
+TEST_F(FormTest, LeftPressHasSelectedBeforeTheHandlerRuns)
+{
+    int selectedInHandler = -2;
+    QObject::connect(Form().ListView1, &ListView::MouseDown, &Form(),
+        [&] { selectedInHandler = Form().ListView1->Selected(); });
+    PressItem(4);
+    EXPECT_EQ(selectedInHandler, 4);
+}
+
+TEST_F(FormTest, RightPressShowsTheAboutWindowModally)
+{
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    const QStringList captions = Captions();
+    bool modalWhileShown = false;
+    {
+        ModalCloser closer;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, &probe, [&] {
+            if (AboutForm->isVisible())
+                modalWhileShown
+                    = AboutForm->isModal() || AboutForm->windowModality() != Qt::NonModal;
+        });
+        probe.start(1);
+        PressItem(3, Qt::RightButton);
+        ASSERT_EQ(closer.SeenWindows().size(), 1U);
+        EXPECT_EQ(closer.SeenWindows().front().window.data(), AboutForm);
+    }
+    EXPECT_TRUE(modalWhileShown);
+    EXPECT_FALSE(AboutForm->isVisible());
+    EXPECT_EQ(Captions(), captions);
+    EXPECT_EQ(Preview().cacheKey(), shown);
+}
+
+// --- colour depth ------------------------------------------------------------------------------
+
+class DepthChangeTest : public FormTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(DepthChangeTest, ClearsSelectionAndPreview)
+{
+    PressItem(1);
+    ASSERT_FALSE(Preview().isNull());
+    const QString target = QString::fromLatin1(GetParam());
+    if (target == u"GroupBox2")
+        Click(Form().GroupBox2, QPoint(Form().GroupBox2->width() - 5, 30)); // beside its buttons
+    else
+        Click(Form().findChild<QRadioButton *>(target));
+    EXPECT_EQ(Form().ListView1->Selected(), -1);
+    EXPECT_TRUE(Preview().isNull());
+    EXPECT_EQ(Items().Count(), kFixturePictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, DepthChangeTest, ::testing::Values("RBtn4bit", "RBtn24bit", "GroupBox2"));
+
+TEST_F(FormTest, CheckedDepthAndSizeBoxClicksChangeNothing)
+{
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    Click(Form().RBtn8bit);
+    Click(Form().GroupBox1, QPoint(Form().GroupBox1->width() - 4, 30));
+    EXPECT_EQ(Form().ListView1->Selected(), 1);
+    EXPECT_EQ(Preview().cacheKey(), shown);
+}
+
+// --- hints, status bar, keyboard ---------------------------------------------------------------
+
+struct HintShownCase
+{
+    const char *control;
+    const char *tooltip; // "" for none
+};
+
+class HintShownTest : public FormTest, public ::testing::WithParamInterface<HintShownCase>
+{
+};
+
+TEST_P(HintShownTest, RestingTheMouseShowsTheControlsOrItsParentsHint)
+{
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QWidget *control = Form().findChild<QWidget *>(QString::fromLatin1(GetParam().control));
+    ASSERT_NE(control, nullptr);
+    if (control == Form().ListView1)
+        control = Form().ListView1->viewport();
+    const QPoint at = control->rect().center();
+    QHelpEvent event(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &event);
+    const QString expected = QString::fromUtf8(GetParam().tooltip);
+    if (expected.isEmpty()) {
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+    } else {
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), expected);
+    }
+    EXPECT_TRUE(Form().StatusBar1->currentMessage().isEmpty());
+    QToolTip::hideText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, HintShownTest,
+    ::testing::Values(HintShownCase { "ListView1",
+                          "LeftClick   -  to slect image \nRightClick -  to show AboutDlg " },
+        HintShownCase { "SBtnSaveBmp",
+            "Save the selected image \nto a bitmap file (in 16, 256\nor High "
+            "Color)" },
+        HintShownCase {
+            "SBtnSaveIcon", "Save the selected image \nto an icon file \n(in 16- or 256-Color)" },
+        HintShownCase { "SBtnReload", "Reload system images" },
+        HintShownCase { "GroupBox1", "Select the size of images" },
+        HintShownCase { "RBtnLargeIcon", "Select the size of images" },
+        HintShownCase { "RBtnSmallIcon", "Select the size of images" },
+        HintShownCase { "GroupBox2", "Select color depth for the \nbitmap/icon file to be saved" },
+        HintShownCase { "RBtn4bit", "Select color depth for the \nbitmap/icon file to be saved" },
+        HintShownCase { "RBtn8bit", "Select color depth for the \nbitmap/icon file to be saved" },
+        HintShownCase { "RBtn24bit", "Select color depth for the \nbitmap/icon file to be saved" },
+        HintShownCase { "Panel1", "" }, HintShownCase { "Panel2", "" },
+        HintShownCase { "Image1", "" }, HintShownCase { "Label1", "" },
+        HintShownCase { "StatusBar1", "" }),
+    [](const auto &p) { return std::string(p.param.control); });
+
+TEST_F(FormTest, HintsCloseAfterTwoAndAHalfSeconds)
+{
+    for (QWidget *control : std::initializer_list<QWidget *> { Form().ListView1, Form().SBtnSaveBmp,
+             Form().SBtnSaveIcon, Form().SBtnReload, Form().GroupBox1, Form().GroupBox2 })
+        EXPECT_EQ(control->toolTipDuration(), 2500) << control->objectName().toStdString();
+}
+
+TEST_F(FormTest, StatusBarStaysEmpty)
+{
+    PressItem(1);
+    Click(Form().SBtnReload);
+    Click(Form().RBtnSmallIcon);
+    Click(Form().RBtn24bit);
+    QTest::mouseMove(Form().SBtnSaveBmp);
+    QTest::mouseMove(Form().ListView1->viewport(), ItemCentre(0));
+    EXPECT_TRUE(Form().StatusBar1->currentMessage().isEmpty());
+    EXPECT_TRUE(Form().StatusBar1->statusTip().isEmpty());
+}
+
+TEST_F(FormTest, TabMovesBetweenTheListAndTheCheckedButtons)
+{
+    Activate();
+    Form().ListView1->setFocus();
+    ASSERT_TRUE(Form().ListView1->hasFocus());
+    const auto tab = [this] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tab(), Form().RBtnLargeIcon);
+    EXPECT_EQ(tab(), Form().RBtn8bit);
+    EXPECT_EQ(tab(), Form().ListView1);
+
+    Click(Form().RBtnSmallIcon);
+    Click(Form().RBtn24bit);
+    Form().ListView1->setFocus();
+    EXPECT_EQ(tab(), Form().RBtnSmallIcon);
+    EXPECT_EQ(tab(), Form().RBtn24bit);
+    EXPECT_EQ(tab(), Form().ListView1);
+}
+
+TEST_F(FormTest, ArrowKeysChangeTheSizeChoiceAndReload)
+{
+    Activate();
+    Form().RBtnLargeIcon->setFocus();
+    QTest::keyClick(Form().RBtnLargeIcon, Qt::Key_Down);
+    EXPECT_TRUE(Form().RBtnSmallIcon->isChecked());
+    EXPECT_EQ(Form().ListView1->viewMode(), QListView::ListMode);
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("0"));
+}
+
+TEST_F(FormTest, SelectionIsHiddenWhileTheListHasNoFocus)
+{
+    Activate();
+    PressItem(1);
+    ASSERT_TRUE(Form().ListView1->hasFocus());
+    const QRect item = Form().ListView1->visualRect(Items().index(1));
+    const QColor highlight
+        = Form().ListView1->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&] {
+        const QImage shot = Form().ListView1->viewport()->grab(item).toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                count += QColor(shot.pixel(x, y)) == highlight ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(highlighted(), 20);
+    Form().RBtnLargeIcon->setFocus();
+    ASSERT_FALSE(Form().ListView1->hasFocus());
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(Form().ListView1->Selected(), 1);
+}
+
+TEST_F(FormTest, CaptionEditsStayUntilTheNextFill)
+{
+    ASSERT_TRUE(Items().flags(Items().index(0)) & Qt::ItemIsEditable);
+    EXPECT_NE(Form().ListView1->editTriggers() & QAbstractItemView::EditKeyPressed, 0);
+    Items().setData(Items().index(4), QStringLiteral("mine"), Qt::EditRole);
+    Click(Form().RBtn4bit);
+    EXPECT_EQ(Items().At(4).caption, QStringLiteral("mine"));
+    Form().SBtnReloadClick();
+    EXPECT_EQ(Items().At(4).caption, QString(QStringLiteral("4\r") + s_catalogue->At(4).typeName));
+}
+
+} // namespace
