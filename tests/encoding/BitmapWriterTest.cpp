@@ -155,6 +155,16 @@ TEST_P(WrittenFiles, HoldHeadersTableAndRows)
         for (std::size_t i = used; i < stride; ++i)
             EXPECT_EQ(row[i], 0) << "row padding";
     }
+
+    // The transparent border kept the fill: 15, 255 or white. The top row is the file's last.
+    const auto *top = file.data() + rowsAt + static_cast<std::size_t>(c.height - 1) * stride;
+    if (c.bits == 4)
+        EXPECT_EQ(top[0] >> 4, 15);
+    else if (c.bits == 8)
+        EXPECT_EQ(top[0], 255);
+    else
+        EXPECT_EQ((std::vector<std::uint8_t>(top, top + 3)),
+            (std::vector<std::uint8_t> { 255, 255, 255 }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrittenFiles, kLayoutCases);
@@ -191,9 +201,11 @@ TEST_P(UntouchedFill, IsAllOnes)
 {
     const int bits = GetParam();
     auto bitmap = MakeBitmap(bits, 13, 4);
+    const auto undrawn = Write(bitmap);
     const std::vector<std::uint32_t> transparent(13 * 4, 0x00FF0000);
     bitmap.DrawArgb(transparent.data(), 13, 4, 13 * 4);
     const auto file = Write(bitmap);
+    EXPECT_EQ(file, undrawn) << "a fully transparent draw changes nothing";
     const auto layout = ComputeBitmapFileLayout(13, 4, bits);
     ASSERT_EQ(file.size(), static_cast<std::size_t>(layout.fileSize));
     const auto used = (13 * static_cast<std::size_t>(bits) + 7) / 8;
