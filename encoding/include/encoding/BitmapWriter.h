@@ -19,6 +19,7 @@ struct BitmapFileLayout
 BitmapFileLayout ComputeBitmapFileLayout(std::int32_t width, std::int32_t height, int bitsPerPixel);
 
 // File header, info header, colour table, rows. A bitmap without a pixel store writes nothing.
+// A bitmap still in the device format is written as it is kept: 32 bits, no colour table.
 // Throws StreamWriteError on a short write.
 void WriteBitmap(const raster::Bitmap &bitmap, OutputStream &stream);
 

@@ -24,9 +24,10 @@ public:
                           std::int32_t colours);
 
 // Writes the icon file onto `stream`. Returns false, after showing
-// "ERROR - unable to retrive IconInfo", when the icon cannot be taken apart; nothing was
-// written then. Throws StreamWriteError on a short write, UnsupportedIconError for a
-// monochrome icon, std::invalid_argument for a bad colour request, std::bad_alloc.
+// "ERROR - unable to retrive IconInfo", when the icon cannot be taken apart (or after
+// "Invalid Bitmap" when one of its bitmaps cannot be described); nothing was written then. Throws StreamWriteError on a short write, UnsupportedIconError for a
+// monochrome icon, std::invalid_argument for a bad colour request, raster::Error when a bitmap
+// cannot be copied out (nothing is written then), std::bad_alloc.
 [[nodiscard]] bool SaveToStream(OutputStream &stream, raster::HIcon icon, std::int32_t colours);
 
 } // namespace encoding

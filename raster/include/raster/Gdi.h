@@ -153,7 +153,9 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
 
 // --- colour tables -------------------------------------------------------------------------
 const std::array<Rgb, 16> &StandardColours16();
-const std::array<Rgb, 256> &HalftoneColours(); // entry 0 black, entry 255 white
+// Our halftone table: entry 0 black; 1 to 214 the 6 x 6 x 6 cube of levels 0, 51, ..., 255
+// (red slowest, blue fastest) without black and white; 215 to 254 forty even greys; 255 white.
+const std::array<Rgb, 256> &HalftoneColours();
 // Nearest entry by squared RGB distance, lowest index on a tie.
 int NearestIndex(std::span<const Rgb> table, Rgb colour);
 
