@@ -121,7 +121,8 @@ bool SaveToStream(OutputStream &stream, raster::HIcon icon, std::int32_t colours
     detail::Put8(entry, 0, static_cast<std::uint8_t>(header.biWidth & 0xFF)); // width (0 = 256)
     detail::Put8(entry, 1, static_cast<std::uint8_t>(header.biHeight & 0xFF)); // height (0 = 256)
     const auto colourCount = header.biBitCount < 8 ? 1u << header.biBitCount : 0u;
-    detail::Put8(entry, 2, static_cast<std::uint8_t>(colourCount)); // colour count (0 = 256 or more)
+    detail::Put8(
+        entry, 2, static_cast<std::uint8_t>(colourCount)); // colour count (0 = 256 or more)
     detail::Put8(entry, 3, 0); // reserved
     detail::Put16(entry, 4, header.biPlanes); // planes
     detail::Put16(entry, 6, header.biBitCount); // bit count

@@ -13,7 +13,7 @@ struct BitmapFileLayout
     std::int32_t colourCount = 0; // N: 16, 256 or 0
     std::int32_t stride = 0;
     std::int32_t imageSize = 0;
-    std::int32_t offBits = 0;  // 54 + 4N
+    std::int32_t offBits = 0; // 54 + 4N
     std::int32_t fileSize = 0; // offBits + imageSize
 };
 BitmapFileLayout ComputeBitmapFileLayout(std::int32_t width, std::int32_t height, int bitsPerPixel);
