@@ -84,6 +84,24 @@ TEST_F(BitmapTest, FormatIsFixedOnceTheStoreExists)
     EXPECT_EQ(bitmap.Format(), PixelFormat::Bits4);
 }
 
+TEST_F(BitmapTest, SizingAgainGivesANewFilledStore)
+{
+    Bitmap bitmap;
+    bitmap.SetPixelFormat(PixelFormat::Bits24);
+    bitmap.SetHeight(2);
+    bitmap.SetWidth(2);
+    const auto first = bitmap.Handle();
+    const std::uint32_t black = 0xFF000000;
+    bitmap.DrawArgb(&black, 1, 1, 4);
+    bitmap.SetWidth(3);
+    EXPECT_NE(bitmap.Handle(), first);
+    EXPECT_FALSE(IsValid(first)) << "the old store is released";
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(bitmap.Pixel(2, 1), 0xFFFFFFFFu);
+    bitmap.SetHeight(0);
+    EXPECT_FALSE(bitmap.HasStore());
+}
+
 TEST_F(BitmapTest, EmptyBitmapHasNoStoreAndDrawsNothing)
 {
     Bitmap bitmap;
