@@ -11,7 +11,7 @@ GLIMMERDECK_RUN_PACKAGES=(
 # another icon theme, and the desktop-file / AppStream validators.
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
-  python3 python3-pil imagemagick icoutils
+  python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
   desktop-file-utils appstream dpkg-dev file
 )
