@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <utility>
+
 TAboutForm *AboutForm = nullptr;
 
 // The pictures are compiled into a static library, where nothing would otherwise pull them
@@ -98,6 +100,8 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel1->setLineWidth(1);
     Bevel1->setGeometry(scale(16), scale(12), scale(309), scale(133));
+    // A frame has no text of its own; screen readers name it by what it holds.
+    Bevel1->setAccessibleName(u"Program information"_s);
 
     const QColor blue(Qt::blue);
     const QColor yellow(Qt::yellow);
@@ -116,6 +120,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     Image1->setPixmap(picture);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(scale(36), scale(32), picture.width(), picture.height());
+    Image1->setAccessibleName(u"About picture"_s);
 
     // The logo: each line in yellow, then in red just below it, over the picture.
     Label5 = makeLabel(this, scale, 50, 48, u"Glimmer"_s, &logoFont, &yellow);
@@ -130,6 +135,14 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     // The button's own part comes first: it marks the result OK before the handler closes.
     connect(BitBtn1, &QPushButton::clicked, this, [this] { setResult(QDialog::Accepted); });
     connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::BitBtn1Click);
+
+    const std::pair<QWidget *, QString> names[]
+        = { { Bevel1, u"Bevel1"_s }, { BitBtn1, u"BitBtn1"_s }, { Label1, u"Label1"_s },
+              { Label2, u"Label2"_s }, { Label3, u"Label3"_s }, { Label4, u"Label4"_s },
+              { Image1, u"Image1"_s }, { Label5, u"Label5"_s }, { Label6, u"Label6"_s },
+              { Label7, u"Label7"_s }, { Label8, u"Label8"_s } };
+    for (const auto &[control, name] : names)
+        control->setObjectName(name);
 }
 
 void TAboutForm::BitBtn1Click()

@@ -1,6 +1,8 @@
 // The About window on Qt's offscreen platform: layout, closing, modality and the logo's painting.
 #include "About.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -108,6 +110,10 @@ private Q_SLOTS:
     void logoRedCopiesLieOverYellow();
     void logoShowsYellowEdges();
     void pictureShowsBetweenLogoLetters();
+    void everyControlHasAnAccessibleName_data();
+    void everyControlHasAnAccessibleName();
+    void accessibleTreeNamesEveryChild();
+    void okIsPressedThroughAccessibility();
 
 private:
     static LogoGrabs grabLogo(TAboutForm &form);
@@ -530,6 +536,115 @@ void TestAbout::pictureShowsBetweenLogoLetters()
         QVERIFY2(
             pictureBetween > 100, qPrintable(u"%1: %2"_s.arg(red->text()).arg(pictureBetween)));
     }
+}
+
+// What assistive technology reads: the name and role that Qt's accessibility interface of each
+// control reports, not merely the property.
+void TestAbout::everyControlHasAnAccessibleName_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name"); // empty: the label's own text, which must not be empty
+    QTest::addColumn<int>("role");
+
+    const int text = QAccessible::StaticText;
+    QTest::newRow("Bevel1") << u"Bevel1"_s << u"Program information"_s << -1;
+    QTest::newRow("BitBtn1") << u"BitBtn1"_s << u"OK"_s << int(QAccessible::PushButton);
+    QTest::newRow("Label1") << u"Label1"_s << u"GlimmerDeck"_s << text;
+    QTest::newRow("Label2") << u"Label2"_s << u"Version 1.00"_s << text;
+    QTest::newRow("Label3") << u"Label3"_s << QString() << text;
+    QTest::newRow("Label4") << u"Label4"_s << QString() << text;
+    QTest::newRow("Image1") << u"Image1"_s << u"About picture"_s << int(QAccessible::Graphic);
+    QTest::newRow("Label5") << u"Label5"_s << u"Glimmer"_s << text;
+    QTest::newRow("Label6") << u"Label6"_s << u"Glimmer"_s << text;
+    QTest::newRow("Label7") << u"Label7"_s << u"Deck"_s << text;
+    QTest::newRow("Label8") << u"Label8"_s << u"Deck"_s << text;
+}
+
+void TestAbout::everyControlHasAnAccessibleName()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+
+    TAboutForm form;
+    const QMap<QString, QWidget *> controls = {
+        { u"Bevel1"_s, form.Bevel1 },
+        { u"BitBtn1"_s, form.BitBtn1 },
+        { u"Label1"_s, form.Label1 },
+        { u"Label2"_s, form.Label2 },
+        { u"Label3"_s, form.Label3 },
+        { u"Label4"_s, form.Label4 },
+        { u"Image1"_s, form.Image1 },
+        { u"Label5"_s, form.Label5 },
+        { u"Label6"_s, form.Label6 },
+        { u"Label7"_s, form.Label7 },
+        { u"Label8"_s, form.Label8 },
+    };
+    QWidget *widget = controls.value(control);
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QVERIFY(accessible->isValid());
+
+    const QString spoken = accessible->text(QAccessible::Name);
+    if (name.isEmpty()) {
+        const auto *label = qobject_cast<QLabel *>(widget);
+        QVERIFY(label);
+        QVERIFY(!label->text().isEmpty());
+        QCOMPARE(spoken, label->text());
+    } else {
+        QCOMPARE(spoken, name);
+    }
+    if (role >= 0)
+        QCOMPARE(int(accessible->role()), role);
+}
+
+void TestAbout::accessibleTreeNamesEveryChild()
+{
+    TAboutForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), u"About GlimmerDeck"_s);
+    QCOMPARE(window->childCount(), 11);
+    QStringList unnamed;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        QVERIFY(child);
+        QCOMPARE(child->parent(), window);
+        if (child->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(child->object()->objectName() + u' '
+                + QLatin1String(child->object()->metaObject()->className()));
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
+
+    // Focus is where a screen reader starts: on OK.
+    QAccessibleInterface *focused = window->focusChild();
+    QVERIFY(focused);
+    QCOMPARE(focused->object(), form.BitBtn1);
+    QVERIFY(focused->state().focused);
+    QVERIFY(focused->state().defaultButton);
+}
+
+void TestAbout::okIsPressedThroughAccessibility()
+{
+    TAboutForm form;
+    bool pressed = false;
+    const int result = runModal(form, [&] {
+        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(form.BitBtn1);
+        QVERIFY(ok);
+        QAccessibleActionInterface *actions = ok->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        pressed = true;
+    });
+    QVERIFY(pressed);
+    QVERIFY2(result != kGivenUp, "the press did not close the window");
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(form.isHidden());
 }
 
 QTEST_MAIN(TestAbout)
