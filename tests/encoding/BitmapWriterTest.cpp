@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace encoding;
@@ -60,6 +62,21 @@ struct LayoutCase
     std::int32_t colours, stride, imageSize, offBits, fileSize;
 };
 
+std::string Name(const LayoutCase &c)
+{
+    return "w" + std::to_string(c.width) + "_h" + std::to_string(c.height) + "_bpp"
+        + std::to_string(c.bits);
+}
+void PrintTo(const LayoutCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
+
+std::string LayoutName(const ::testing::TestParamInfo<LayoutCase> &info)
+{
+    return Name(info.param);
+}
+
 class Layouts : public ::testing::TestWithParam<LayoutCase>
 {
 };
@@ -90,7 +107,7 @@ TEST_P(Layouts, FollowFromSizeAndDepth)
     EXPECT_EQ(layout.fileSize, c.fileSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Layouts, kLayoutCases);
+INSTANTIATE_TEST_SUITE_P(Cases, Layouts, kLayoutCases, LayoutName);
 
 TEST_P(WrittenFiles, HoldHeadersTableAndRows)
 {
@@ -167,7 +184,7 @@ TEST_P(WrittenFiles, HoldHeadersTableAndRows)
             (std::vector<std::uint8_t> { 255, 255, 255 }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrittenFiles, kLayoutCases);
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenFiles, kLayoutCases, LayoutName);
 
 TEST_F(RecordingTest, SixteenColourTableInIndexOrder)
 {
@@ -222,7 +239,7 @@ TEST_P(UntouchedFill, IsAllOnes)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, UntouchedFill, ::testing::Values(4, 8, 24));
+INSTANTIATE_TEST_SUITE_P(Depths, UntouchedFill, ::testing::Values(4, 8, 24), NumberNames("bpp"));
 
 TEST_F(RecordingTest, BitmapWithoutStoreWritesNothing)
 {
@@ -266,5 +283,5 @@ TEST_P(BitmapShortWrites, ThrowStreamWriteError)
     EXPECT_EQ(stream.stored.size(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Capacities, BitmapShortWrites, ::testing::Values(0, 13, 54, 117, 118, 629));
+INSTANTIATE_TEST_SUITE_P(Capacities, BitmapShortWrites, ::testing::Values(0, 13, 54, 117, 118, 629),
+    NumberNames("capacity"));

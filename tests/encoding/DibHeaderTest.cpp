@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using namespace encoding;
+using testsupport::NumberNames;
 using testsupport::RecordingParamTest;
 using testsupport::RecordingTest;
 
@@ -18,6 +20,16 @@ struct RowCase
 {
     std::int32_t pixels, bits, alignment, bytes;
 };
+
+std::string Name(const RowCase &c)
+{
+    return "px" + std::to_string(c.pixels) + "_bpp" + std::to_string(c.bits) + "_align"
+        + std::to_string(c.alignment);
+}
+void PrintTo(const RowCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
 
 class AlignedRows : public ::testing::TestWithParam<RowCase>
 {
@@ -34,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, AlignedRows,
         RowCase { 32, 8, 32, 32 }, RowCase { 33, 1, 32, 8 }, RowCase { 33, 4, 32, 20 },
         RowCase { 3, 24, 32, 12 }, RowCase { 1, 1, 32, 4 }, RowCase { 0, 8, 32, 0 },
         RowCase { 20, 4, 32, 12 }, RowCase { 256, 32, 32, 1024 }, RowCase { 3, 1, 8, 1 },
-        RowCase { 9, 1, 16, 2 }, RowCase { 5, 24, 8, 15 }));
+        RowCase { 9, 1, 16, 2 }, RowCase { 5, 24, 8, 15 }),
+    [](const auto &test) { return Name(test.param); });
 
 // --- header rules --------------------------------------------------------------------------
 
@@ -89,6 +102,10 @@ struct HeaderCase
 std::string CaseName(const ::testing::TestParamInfo<HeaderCase> &info)
 {
     return info.param.name;
+}
+void PrintTo(const HeaderCase &c, std::ostream *out)
+{
+    *out << c.name;
 }
 
 class HeaderRules : public RecordingParamTest<HeaderCase>
@@ -265,8 +282,8 @@ TEST_P(BadColourRequests, AreRefused)
     EXPECT_TRUE(recording.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, BadColourRequests, ::testing::Values(1, 3, 4, 8, 24, 32, 255, 257, 65536, -2));
+INSTANTIATE_TEST_SUITE_P(Requests, BadColourRequests,
+    ::testing::Values(1, 3, 4, 8, 24, 32, 255, 257, 65536, -2), NumberNames("colours"));
 
 TEST_F(RecordingTest, GetDIBRefusesTooSmallBuffers)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ struct IconCase
     std::uint32_t colourImageSize;
     std::uint32_t maskImageSize;
 };
+
+std::string Name(const IconCase &c)
+{
+    return "size" + std::to_string(c.size) + "_colours" + std::to_string(c.request);
+}
+void PrintTo(const IconCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
 
 class IconFiles : public RecordingParamTest<IconCase>
 {
@@ -82,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconFiles,
         IconCase { 256, 256, 22 + 1064 + 65536 + 8192, 0, 0, 8, 1064, 65536, 8192 },
         IconCase { 32, 0, 22 + 40 + 4096 + 128, 32, 0, 32, 40, 4096, 128 },
         IconCase { 32, 2, 22 + 48 + 128 + 128, 32, 2, 1, 48, 128, 128 },
-        IconCase { 1, 16, 22 + 104 + 4 + 4, 1, 16, 4, 104, 4, 4 }));
+        IconCase { 1, 16, 22 + 104 + 4 + 4, 1, 16, 4, 104, 4, 4 }),
+    [](const auto &test) { return Name(test.param); });
 
 TEST_F(RecordingTest, FirstBytesOfA32x32IconAt16Colours)
 {
@@ -158,7 +169,7 @@ TEST_P(IconPixels, MatchThePictureMappedToTheTable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, IconPixels, ::testing::Values(16, 256));
+INSTANTIATE_TEST_SUITE_P(Requests, IconPixels, ::testing::Values(16, 256), NumberNames("colours"));
 
 TEST_F(RecordingTest, SixteenColourTableIsTheFixedOne)
 {
@@ -219,8 +230,8 @@ TEST_P(IconColourRequests, OutsideTheTableAreRefused)
     EXPECT_TRUE(stream.Bytes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, IconColourRequests, ::testing::Values(1, 4, 8, 24, 32, 128, 512, -16));
+INSTANTIATE_TEST_SUITE_P(Requests, IconColourRequests,
+    ::testing::Values(1, 4, 8, 24, 32, 128, 512, -16), NumberNames("colours"));
 
 // A full disk at every point of the file: the error surfaces, and every object is released.
 class IconShortWrites : public RecordingParamTest<std::size_t>
@@ -240,5 +251,5 @@ TEST_P(IconShortWrites, ThrowStreamWriteError)
     EXPECT_EQ(stream.stored.size(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Capacities, IconShortWrites, ::testing::Values(0, 3, 6, 21, 22, 100, 126, 637, 765));
+INSTANTIATE_TEST_SUITE_P(Capacities, IconShortWrites,
+    ::testing::Values(0, 3, 6, 21, 22, 100, 126, 637, 765), NumberNames("capacity"));

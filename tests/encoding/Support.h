@@ -1,4 +1,4 @@
-// What the encoding tests share: a recorded message box, leak checks and test pictures.
+// What the encoding tests share: a recorded message box, leak checks, test names and pictures.
 #pragma once
 
 #include "encoding/Messages.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace testsupport {
@@ -48,6 +49,18 @@ protected:
 using RecordingTest = RecordingTestBase<::testing::Test>;
 template <typename Param>
 using RecordingParamTest = RecordingTestBase<::testing::TestWithParam<Param>>;
+
+// Test names for a table of plain numbers: "colours16", "colours_minus2".
+inline auto NumberNames(std::string prefix)
+{
+    return [prefix](const auto &test) {
+        const auto value = test.param;
+        if constexpr (std::is_signed_v<decltype(value)>)
+            if (value < 0)
+                return prefix + "_minus" + std::to_string(-value);
+        return prefix + std::to_string(value);
+    };
+}
 
 // A picture as non-premultiplied 0xAARRGGBB, row by row from the top.
 using Picture = std::function<std::uint32_t(std::int32_t x, std::int32_t y)>;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace raster;
@@ -17,6 +19,15 @@ struct FormatCase
     std::size_t tableEntries;
     int fillIndex; // -1: a direct format
 };
+
+std::string Name(const FormatCase &c)
+{
+    return c.format == PixelFormat::Device ? "device" : "bpp" + std::to_string(c.bits);
+}
+void PrintTo(const FormatCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
 
 class BitmapFormats : public LeakCheckedParamTest<FormatCase>
 {
@@ -69,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormats,
     ::testing::Values(FormatCase { PixelFormat::Device, 32, 0, -1 },
         FormatCase { PixelFormat::Bits4, 4, 16, 15 },
         FormatCase { PixelFormat::Bits8, 8, 256, 255 },
-        FormatCase { PixelFormat::Bits24, 24, 0, -1 }));
+        FormatCase { PixelFormat::Bits24, 24, 0, -1 }),
+    [](const auto &test) { return Name(test.param); });
 
 using BitmapTest = LeakCheckedTest;
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace raster;
@@ -104,6 +108,16 @@ struct DeviceCase
     bool valid;
 };
 
+std::string Name(const DeviceCase &c)
+{
+    return "planes" + std::to_string(c.planes) + "_bpp" + std::to_string(c.bits)
+        + (c.valid ? "" : "_refused");
+}
+void PrintTo(const DeviceCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
+
 class DeviceBitmaps : public LeakCheckedParamTest<DeviceCase>
 {
 };
@@ -131,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(PlanesAndBits, DeviceBitmaps,
         DeviceCase { 1, 8, true }, DeviceCase { 1, 16, true }, DeviceCase { 1, 24, true },
         DeviceCase { 1, 32, true }, DeviceCase { 4, 1, true }, DeviceCase { 2, 16, true },
         DeviceCase { 3, 8, true }, DeviceCase { 1, 0, false }, DeviceCase { 0, 8, false },
-        DeviceCase { 1, 7, false }, DeviceCase { 3, 1, false }));
+        DeviceCase { 1, 7, false }, DeviceCase { 3, 1, false }),
+    [](const auto &test) { return Name(test.param); });
 
 TEST_F(Handles, RefusesEmptyAndHugeBitmaps)
 {
@@ -206,6 +221,18 @@ struct PixelCase
     std::uint32_t read;
 };
 
+std::string Name(const PixelCase &c)
+{
+    std::ostringstream name;
+    name << "bpp" << c.bits << "_" << std::uppercase << std::hex << std::setw(6)
+         << std::setfill('0') << c.written;
+    return name.str();
+}
+void PrintTo(const PixelCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
+
 class SectionPixels : public LeakCheckedParamTest<PixelCase>
 {
 };
@@ -234,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, SectionPixels,
         PixelCase { 4, 0x800080, 0xFF800080 }, PixelCase { 4, 0xF00000, 0xFFFF0000 },
         PixelCase { 8, 0x336699, 0xFF336699 }, PixelCase { 16, 0xFCFCFC, 0xFFFFFFFF },
         PixelCase { 16, 0x080808, 0xFF080808 }, PixelCase { 24, 0x123456, 0xFF123456 },
-        PixelCase { 32, 0xAB123456, 0xFF123456 }));
+        PixelCase { 32, 0xAB123456, 0xFF123456 }),
+    [](const auto &test) { return Name(test.param); });
 
 TEST_F(Handles, FillAllOnesLeavesRowPaddingZero)
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace raster;
@@ -66,6 +68,15 @@ struct TableCase
     std::size_t entries;
 };
 
+std::string Name(const TableCase &c)
+{
+    return "bpp" + std::to_string(c.bits);
+}
+void PrintTo(const TableCase &c, std::ostream *out)
+{
+    *out << Name(c);
+}
+
 class OutputTables : public LeakCheckedParamTest<TableCase>
 {
 };
@@ -97,7 +108,8 @@ TEST_P(OutputTables, FillTheTableBehindTheHeader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, OutputTables,
-    ::testing::Values(TableCase { 1, 2 }, TableCase { 4, 16 }, TableCase { 8, 256 }));
+    ::testing::Values(TableCase { 1, 2 }, TableCase { 4, 16 }, TableCase { 8, 256 }),
+    [](const auto &test) { return Name(test.param); });
 
 TEST_F(GetDIBitsTest, RowsComeBottomUpAtTheRequestedDepth)
 {
