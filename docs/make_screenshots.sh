@@ -21,7 +21,7 @@ shoot()
 }
 
 # The pointer waits outside both windows, so that nothing is hovered and no tooltip shows.
-park_pointer() { xdotool mousemove 1010 750; sleep 0.6; }
+park_pointer() { xdotool mousemove 1590 1190; sleep 0.6; }
 
 gd_start
 

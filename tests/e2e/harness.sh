@@ -80,7 +80,7 @@ gd_start_xvfb()
     for n in $(seq 90 150); do
         [ -e "/tmp/.X$n-lock" ] && continue
         : >"$GD_WORK/xvfb.ready"
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset -displayfd 3 \
+        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -noreset -displayfd 3 \
             3>"$GD_WORK/xvfb.ready" >"$GD_WORK/xvfb.log" 2>&1 &
         GD_XVFB_PID=$!
         if gd_wait_for 10 gd_xvfb_settled && [ -s "$GD_WORK/xvfb.ready" ]; then
