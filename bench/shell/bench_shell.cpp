@@ -2,6 +2,8 @@
 // in the milliseconds: it lists each theme folder once and renders nothing.
 #include "shell/ImageCatalogue.h"
 
+#include "IconTheme.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,10 +17,9 @@
 
 namespace {
 
-void BM_CatalogueInstalledTheme(benchmark::State &state)
+void BM_CatalogueInstalledTheme(benchmark::State &state, const QString &theme)
 {
     const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
-    const QString theme = shell::ImageCatalogue::EffectiveThemeName(paths);
     int entries = 0;
     for (auto _ : state) {
         shell::ImageCatalogue catalogue(theme, paths);
@@ -26,9 +27,7 @@ void BM_CatalogueInstalledTheme(benchmark::State &state)
         benchmark::DoNotOptimize(entries);
     }
     state.counters["entries"] = entries;
-    state.SetLabel(theme.toStdString());
 }
-BENCHMARK(BM_CatalogueInstalledTheme)->Unit(benchmark::kMillisecond);
 
 // A theme of `count` distinct icons (empty files: building reads none of them), split over
 // four sizes of a MimeTypes directory.
@@ -104,6 +103,21 @@ int main(int argc, char **argv)
         = std::chrono::steady_clock::now() - start;
     std::printf("first System() build: %.2f ms, %d entries, theme %s\n", first.count(),
         system->Count(), qPrintable(system->ThemeName()));
+
+    // The desktop's theme and each fallback theme that is installed; breeze has thousands of
+    // files, most of them links.
+    const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
+    QStringList themes { system->ThemeName() };
+    for (const char *fallback : { "Adwaita", "breeze", "Papirus" }) {
+        const QString name = QLatin1String(fallback);
+        if (shell::IconTheme::Exists(name, paths) && !themes.contains(name))
+            themes.append(name);
+    }
+    for (const QString &theme : themes) {
+        benchmark::RegisterBenchmark(("BM_CatalogueInstalledTheme/" + theme.toStdString()).c_str(),
+            BM_CatalogueInstalledTheme, theme)
+            ->Unit(benchmark::kMillisecond);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

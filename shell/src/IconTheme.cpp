@@ -9,6 +9,7 @@
 #include <climits>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include <dirent.h>
 
@@ -31,6 +32,10 @@ constexpr std::array<Extension, 4> kExtensions { {
 } };
 constexpr std::size_t kSymbolicPng = 3;
 
+// Beyond any real icon, and small enough that sizes times scales cannot overflow.
+constexpr int kMaxSize = 1 << 16;
+constexpr int kMaxScale = 64;
+
 const QString &Hicolor()
 {
     static const QString name = QStringLiteral("hicolor");
@@ -48,8 +53,11 @@ QString DecodeName(std::string_view name)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// Calls visit(name, mayBeLink) for each entry of `path` but "." and "..". False when the
-// folder cannot be read.
+enum class EntryType { File, Link, Other };
+
+// Calls visit(name, type) for each entry of `path` but "." and "..". False when the folder
+// cannot be read. The type comes with the listing; where the file system does not say what an
+// entry is, it is taken for a link, to be resolved when it is used.
 template <typename Visit> bool ForEachEntry(const QString &path, Visit &&visit)
 {
     const std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(path).constData()));
@@ -59,10 +67,27 @@ template <typename Visit> bool ForEachEntry(const QString &path, Visit &&visit)
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        // Where the file system does not say what an entry is, it may be a link.
-        visit(name, entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN);
+        switch (entry->d_type) {
+        case DT_REG:
+            visit(name, EntryType::File);
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            visit(name, EntryType::Link);
+            break;
+        default:
+            visit(name, EntryType::Other);
+            break;
+        }
     }
     return true;
+}
+
+// A directory an index may name: relative, and inside the theme folder.
+bool IsThemeSubdirectory(const QString &path)
+{
+    return !path.startsWith(QLatin1Char('/'))
+        && !path.split(QLatin1Char('/')).contains(QLatin1String(".."));
 }
 
 int ToInt(const QString &text, int fallback)
@@ -96,7 +121,7 @@ IconTheme::IconTheme(const QString &name, const QStringList &searchPaths) : m_na
         // but a package does not ship (hicolor names hundreds) cost no failed open each.
         std::vector<QSet<QString>> present(static_cast<std::size_t>(theme.folders.size()));
         for (qsizetype f = 0; f < theme.folders.size(); ++f) {
-            ForEachEntry(theme.folders[f], [&](std::string_view entry, bool) {
+            ForEachEntry(theme.folders[f], [&](std::string_view entry, EntryType) {
                 present[static_cast<std::size_t>(f)].insert(DecodeName(entry));
             });
         }
@@ -118,7 +143,7 @@ bool IconTheme::Exists(const QString &name, const QStringList &searchPaths)
     if (name.isEmpty())
         return false;
     return std::any_of(searchPaths.begin(), searchPaths.end(), [&](const QString &path) {
-        return QFileInfo::exists(path + QLatin1Char('/') + name + QLatin1String("/index.theme"));
+        return QFileInfo(path + QLatin1Char('/') + name + QLatin1String("/index.theme")).isFile();
     });
 }
 
@@ -161,8 +186,9 @@ void IconTheme::AddTheme(const QString &name, const QStringList &searchPaths)
 
 bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
 {
+    // Only a plain file: opening a pipe of that name would wait for a writer.
     QFile file(indexPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QString text = QString::fromUtf8(file.readAll());
 
@@ -170,6 +196,15 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
     {
         QString size, scale, minSize, maxSize, threshold, type, context;
     };
+    static constexpr std::array<std::pair<QLatin1String, QString Section::*>, 7> kSectionKeys { {
+        { QLatin1String("Size"), &Section::size },
+        { QLatin1String("Scale"), &Section::scale },
+        { QLatin1String("MinSize"), &Section::minSize },
+        { QLatin1String("MaxSize"), &Section::maxSize },
+        { QLatin1String("Threshold"), &Section::threshold },
+        { QLatin1String("Type"), &Section::type },
+        { QLatin1String("Context"), &Section::context },
+    } };
     QStringList directories;
     QHash<QString, Section> sections;
     bool inThemeSection = false;
@@ -198,39 +233,29 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
             else if (key == QLatin1String("Inherits"))
                 theme.inherits = SplitList(value);
         } else if (current) {
-            if (key == QLatin1String("Size"))
-                current->size = value;
-            else if (key == QLatin1String("Scale"))
-                current->scale = value;
-            else if (key == QLatin1String("MinSize"))
-                current->minSize = value;
-            else if (key == QLatin1String("MaxSize"))
-                current->maxSize = value;
-            else if (key == QLatin1String("Threshold"))
-                current->threshold = value;
-            else if (key == QLatin1String("Type"))
-                current->type = value;
-            else if (key == QLatin1String("Context"))
-                current->context = value;
+            for (const auto &[name, field] : kSectionKeys) {
+                if (key == name)
+                    current->*field = value;
+            }
         }
     }
 
     directories.removeDuplicates();
     for (const QString &path : directories) {
         const auto found = sections.constFind(path);
-        if (found == sections.constEnd())
+        if (found == sections.constEnd() || !IsThemeSubdirectory(path))
             continue;
         const Section &section = *found;
         SubDir dir;
         dir.path = path;
         dir.context = section.context;
         dir.size = ToInt(section.size, 0);
-        if (dir.size <= 0)
-            continue; // a directory without a size cannot be matched
-        dir.scale = std::max(1, ToInt(section.scale, 1));
-        dir.minSize = ToInt(section.minSize, dir.size);
-        dir.maxSize = ToInt(section.maxSize, dir.size);
-        dir.threshold = ToInt(section.threshold, 2);
+        if (dir.size <= 0 || dir.size > kMaxSize)
+            continue; // a directory without a usable size cannot be matched
+        dir.scale = std::clamp(ToInt(section.scale, 1), 1, kMaxScale);
+        dir.minSize = std::clamp(ToInt(section.minSize, dir.size), 1, kMaxSize);
+        dir.maxSize = std::clamp(ToInt(section.maxSize, dir.size), 1, kMaxSize);
+        dir.threshold = std::clamp(ToInt(section.threshold, 2), 0, kMaxSize);
         if (section.type == QLatin1String("Fixed"))
             dir.type = SizeType::Fixed;
         else if (section.type == QLatin1String("Scalable"))
@@ -246,7 +271,9 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
 void IconTheme::ListFolder(const QString &path, int theme, int dir)
 {
     const auto folder = static_cast<std::int32_t>(m_folders.size());
-    const bool opened = ForEachEntry(path, [&](std::string_view fileName, bool link) {
+    const bool opened = ForEachEntry(path, [&](std::string_view fileName, EntryType type) {
+        if (type == EntryType::Other)
+            return; // a folder, a pipe, a device: no picture, whatever its name
         std::size_t extension = kSymbolicPng;
         if (!fileName.ends_with(kExtensions[kSymbolicPng].suffix)) {
             extension = 0;
@@ -260,7 +287,7 @@ void IconTheme::ListFolder(const QString &path, int theme, int dir)
             return;
         const auto index = static_cast<std::int32_t>(m_files.size());
         File file { DecodeName(fileName.substr(0, stem)), folder, -1,
-            static_cast<std::uint8_t>(extension), link };
+            static_cast<std::uint8_t>(extension), type == EntryType::Link };
         // Newest first: the look-up picks by folder and extension order, not by list order.
         if (const auto found = m_byName.find(file.name); found != m_byName.end()) {
             file.next = *found;
@@ -376,8 +403,11 @@ QString IconTheme::CanonicalPath(int file) const
     if (file < 0 || file >= static_cast<int>(m_files.size()))
         return {};
     const File &entry = m_files[static_cast<std::size_t>(file)];
-    if (entry.link)
-        return QFileInfo(Path(file)).canonicalFilePath();
+    if (entry.link) {
+        // A link may lead nowhere, round in a loop, or to a folder or a pipe.
+        const QFileInfo target(Path(file));
+        return target.isFile() ? target.canonicalFilePath() : QString();
+    }
     // A plain file only needs its folder resolved, once per folder.
     const Folder &folder = m_folders[static_cast<std::size_t>(entry.folder)];
     if (folder.canonical.isNull())

@@ -20,7 +20,7 @@ public:
     // leaves hicolor alone.
     IconTheme(const QString &name, const QStringList &searchPaths);
 
-    // True when some search path holds `name`/index.theme.
+    // True when some search path holds `name`/index.theme as a file.
     static bool Exists(const QString &name, const QStringList &searchPaths);
 
     const QString &Name() const { return m_name; }
@@ -31,7 +31,7 @@ public:
     // closest one, theme by theme along the chain. -1 when no theme has the name.
     int Find(const QString &iconName, int size) const;
     QString Path(int file) const;
-    // The file with every symbolic link resolved; empty when it leads nowhere.
+    // The file with every symbolic link resolved; empty when it leads to no plain file.
     QString CanonicalPath(int file) const;
 
     // Every icon name with a file in a folder of one of these contexts (compared without

@@ -3,6 +3,7 @@
 #include "IconTheme.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageIOHandler>
@@ -66,10 +67,12 @@ std::shared_ptr<const ImageCatalogue> &SystemSlot()
 }
 
 // The picture in `path` fitted into size x size, aspect kept. Vector pictures are drawn at
-// that size; others are scaled smoothly when their size differs.
+// that size; others are scaled smoothly when their size differs. Null when the file is not a
+// picture Qt can read.
 QImage LoadPicture(const QString &path, int size)
 {
-    if (path.isEmpty())
+    // Only a plain file (links followed): reading a pipe would wait for a writer.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     QImageReader reader(path);
     const QSize natural = reader.size();

@@ -2,12 +2,13 @@
 
 #include "shell/ImageCatalogue.h"
 
-#include <QHash>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace shell {
@@ -28,23 +29,33 @@ public:
         : m_catalogue(std::move(catalogue)), m_index(index), m_size(size)
     { }
 
+    // A high-density screen asks for more device pixels than the list's size: they are drawn
+    // from the theme's file for that many pixels, not scaled up from the list's picture.
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
         return QSize(Side(size), Side(size));
     }
-    // Drawn from the theme at each size asked for, once per size: a high-density screen asks
-    // for more pixels than the list's size.
-    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        const int side = Side(size);
-        auto found = m_pixmaps.constFind(side);
-        if (found == m_pixmaps.constEnd())
-            found = m_pixmaps.insert(side, QPixmap::fromImage(m_catalogue->Render(m_index, side)));
-        return *found;
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // `size` in device pixels; each size is drawn once per ratio.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        const std::pair key(Side(size), scale);
+        auto found = m_pixmaps.find(key);
+        if (found == m_pixmaps.end()) {
+            QPixmap pixmap = QPixmap::fromImage(m_catalogue->Render(m_index, key.first));
+            pixmap.setDevicePixelRatio(scale);
+            found = m_pixmaps.emplace(key, std::move(pixmap)).first;
+        }
+        return found->second;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
@@ -63,7 +74,7 @@ private:
     std::shared_ptr<const ImageCatalogue> m_catalogue;
     int m_index;
     int m_size;
-    QHash<int, QPixmap> m_pixmaps;
+    std::map<std::pair<int, qreal>, QPixmap> m_pixmaps;
 };
 
 std::int32_t BitmapSide(raster::HBitmap bitmap, bool height)

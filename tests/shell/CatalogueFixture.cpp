@@ -64,6 +64,15 @@ std::shared_ptr<const ImageCatalogue> CatalogueFixture::Build(int largeSize) con
         QStringLiteral("Fixture"), SearchPaths(), largeSize);
 }
 
+int IndexOf(const ImageCatalogue &catalogue, const char *iconName)
+{
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        if (catalogue.At(i).iconName == QLatin1String(iconName))
+            return i;
+    }
+    return -1;
+}
+
 const CatalogueFixture &SharedFixture()
 {
     static const CatalogueFixture fixture;

@@ -32,6 +32,9 @@ public:
     SearchPath path;
 };
 
+// The entry brought by `iconName`, or -1.
+int IndexOf(const ImageCatalogue &catalogue, const char *iconName);
+
 // Built once per test program; the theme folder lives as long as the program.
 const CatalogueFixture &SharedFixture();
 std::shared_ptr<const ImageCatalogue> SharedCatalogue();

@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace shell {
@@ -17,6 +19,7 @@ namespace {
 
 using testing::CatalogueFixture;
 using testing::FixtureColours;
+using testing::IndexOf;
 using testing::SearchPath;
 using testing::SharedCatalogue;
 using testing::SharedFixture;
@@ -32,11 +35,6 @@ QStringList Names(const ImageCatalogue &catalogue)
 QString Comment(const char *mimeType)
 {
     return QMimeDatabase().mimeTypeForName(QLatin1String(mimeType)).comment();
-}
-
-int IndexOf(const ImageCatalogue &catalogue, const char *name)
-{
-    return static_cast<int>(Names(catalogue).indexOf(QLatin1String(name)));
 }
 
 // The first MIME type, in name order, that a file manager would show with `iconName` when the
@@ -246,6 +244,7 @@ struct ThemeChoiceCase
     const char *desktop; // what the desktop reports
     QStringList installed; // themes with an index in the search path
     const char *expected;
+    QStringList unindexed = {}; // theme folders without an index
 };
 
 class EffectiveTheme : public ::testing::TestWithParam<ThemeChoiceCase>
@@ -261,6 +260,8 @@ TEST_P(EffectiveTheme, PrefersTheDesktopsThenTheFirstFallback)
         path.WriteIndex(theme,
             { { QStringLiteral("32x32/places"), 32, QStringLiteral("Fixed"),
                 QStringLiteral("Places") } });
+    for (const QString &theme : c.unindexed)
+        path.WritePng(theme + QLatin1String("/32x32/places/folder.png"), QSize(32, 32), Qt::red);
     QIcon::setThemeName(QLatin1String(c.desktop));
     EXPECT_EQ(ImageCatalogue::EffectiveThemeName({ path.Path() }), QLatin1String(c.expected));
 }
@@ -273,6 +274,14 @@ INSTANTIATE_TEST_SUITE_P(Choices, EffectiveTheme,
             { QStringLiteral("hicolor"), QStringLiteral("Adwaita"), QStringLiteral("breeze") },
             "Adwaita" },
         ThemeChoiceCase { "Missing", { QStringLiteral("Papirus") }, "Papirus" },
+        ThemeChoiceCase { "Missing",
+            { QStringLiteral("Papirus"), QStringLiteral("breeze"), QStringLiteral("Adwaita") },
+            "Adwaita" },
+        ThemeChoiceCase {
+            "Missing", { QStringLiteral("Papirus"), QStringLiteral("breeze") }, "breeze" },
+        // A folder of the desktop's theme name without an index is no theme.
+        ThemeChoiceCase { "Bare", { QStringLiteral("breeze") }, "breeze",
+            { QStringLiteral("Bare"), QStringLiteral("Adwaita") } },
         ThemeChoiceCase { "", {}, "hicolor" }));
 
 class EnvironmentGuard
@@ -319,34 +328,117 @@ TEST(ImageCatalogueSearchPaths, DefaultWhenUnset)
             QStringLiteral("/usr/share/pixmaps") }));
 }
 
-// --- the installed theme -------------------------------------------------------------------
+// --- the installed themes ------------------------------------------------------------------
 
-TEST(ImageCatalogueInstalled, AdwaitaIsListedTheSameWayEveryTime)
+int TypedEntries(const ImageCatalogue &catalogue)
 {
-    const QStringList paths = ImageCatalogue::DefaultSearchPaths();
-    if (!IconTheme::Exists(QStringLiteral("Adwaita"), paths))
-        GTEST_SKIP() << "Adwaita is not installed";
-    const ImageCatalogue first(QStringLiteral("Adwaita"), paths);
-    const ImageCatalogue second(QStringLiteral("Adwaita"), paths);
-    ASSERT_GT(first.Count(), 23);
-    EXPECT_EQ(Names(first), Names(second));
+    int typed = 0;
+    for (int i = 0; i < catalogue.Count(); ++i)
+        typed += catalogue.At(i).typeName.isEmpty() ? 0 : 1;
+    return typed;
+}
 
-    // Places and drives first.
-    EXPECT_EQ(Names(first).mid(0, 3),
+// Counts the pixels that are not fully transparent.
+int VisiblePixels(const QImage &image)
+{
+    int visible = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            visible += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return visible;
+}
+
+// The themes the program falls back to, where installed. Breeze has thousands of files,
+// most of them links, and pictures in SVG only.
+class InstalledTheme : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        if (!IconTheme::Exists(Theme(), m_paths))
+            GTEST_SKIP() << GetParam() << " is not installed";
+    }
+    QString Theme() const { return QLatin1String(GetParam()); }
+    std::unique_ptr<ImageCatalogue> Build() const
+    {
+        return std::make_unique<ImageCatalogue>(Theme(), m_paths);
+    }
+
+    const QStringList m_paths = ImageCatalogue::DefaultSearchPaths();
+};
+
+TEST_P(InstalledTheme, IsListedTheSameWayOnEveryBuild)
+{
+    const auto first = Build();
+    const auto second = Build();
+    ASSERT_EQ(first->Count(), second->Count());
+    for (int i = 0; i < first->Count(); ++i) {
+        EXPECT_EQ(first->At(i).iconName, second->At(i).iconName) << i;
+        EXPECT_EQ(first->At(i).key, second->At(i).key) << i;
+        EXPECT_EQ(first->At(i).typeName, second->At(i).typeName) << i;
+    }
+}
+
+TEST_P(InstalledTheme, PlacesAndDrivesComeFirstThenFileTypesWithTheirNames)
+{
+    const auto catalogue = Build();
+    ASSERT_GT(catalogue->Count(), 23);
+    EXPECT_EQ(Names(*catalogue).mid(0, 3),
         (QStringList { QStringLiteral("text-x-generic"), QStringLiteral("application-x-executable"),
             QStringLiteral("folder") }));
-    EXPECT_EQ(first.At(2).typeName, Comment("inode/directory"));
-    EXPECT_LT(IndexOf(first, "drive-harddisk"), IndexOf(first, "image-x-generic"));
+    EXPECT_EQ(catalogue->At(2).typeName, Comment("inode/directory"));
+    EXPECT_LT(IndexOf(*catalogue, "drive-harddisk"), IndexOf(*catalogue, "image-x-generic"));
+    EXPECT_LT(IndexOf(*catalogue, "user-trash"), IndexOf(*catalogue, "image-x-generic"));
+    // File types follow, each named by its MIME type.
+    EXPECT_GT(TypedEntries(*catalogue), 10);
+}
 
+TEST_P(InstalledTheme, EveryEntryIsADistinctFileOfTheTheme)
+{
+    const auto catalogue = Build();
     QSet<QString> keys;
-    for (int i = 0; i < first.Count(); ++i)
-        keys.insert(first.At(i).key);
-    EXPECT_EQ(keys.size(), first.Count());
-    for (int i : { 0, first.Count() - 1 }) {
-        const QImage image = first.Render(i, 32);
-        EXPECT_EQ(image.size(), QSize(32, 32));
-        EXPECT_EQ(image.format(), QImage::Format_ARGB32);
+    int inTheme = 0;
+    for (int i = 0; i < catalogue->Count(); ++i) {
+        const QString &key = catalogue->At(i).key;
+        keys.insert(key);
+        inTheme += key.contains(QLatin1Char('/') + Theme() + QLatin1Char('/')) ? 1 : 0;
     }
+    EXPECT_EQ(keys.size(), catalogue->Count());
+    // Not hicolor's pictures, but the theme's own.
+    EXPECT_GT(inTheme, catalogue->Count() * 3 / 4);
+}
+
+TEST_P(InstalledTheme, EveryPictureRendersVisibly)
+{
+    const auto catalogue = Build();
+    for (int i = 0; i < catalogue->Count(); ++i) {
+        for (int size : { 16, 32 }) {
+            const QImage image = catalogue->Render(i, size);
+            ASSERT_EQ(image.size(), QSize(size, size)) << i;
+            EXPECT_GT(VisiblePixels(image), size * size / 16)
+                << catalogue->At(i).iconName.toStdString() << " at " << size << ": "
+                << catalogue->At(i).key.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallbacks, InstalledTheme, ::testing::Values("Adwaita", "breeze"));
+
+TEST(InstalledThemes, BreezeIsAnotherFullCatalogue)
+{
+    const QStringList paths = ImageCatalogue::DefaultSearchPaths();
+    if (!IconTheme::Exists(QStringLiteral("breeze"), paths)
+        || !IconTheme::Exists(QStringLiteral("Adwaita"), paths))
+        GTEST_SKIP() << "breeze and Adwaita are not both installed";
+    const ImageCatalogue breeze(QStringLiteral("breeze"), paths);
+    const ImageCatalogue adwaita(QStringLiteral("Adwaita"), paths);
+    EXPECT_GT(breeze.Count(), 200);
+    EXPECT_GT(TypedEntries(breeze), 100) << TypedEntries(breeze);
+    EXPECT_NE(Names(breeze), Names(adwaita));
+    EXPECT_NE(breeze.At(IndexOf(breeze, "folder")).key, adwaita.At(IndexOf(adwaita, "folder")).key);
+    // Its pictures are drawn through Qt's SVG plug-in.
+    EXPECT_TRUE(breeze.At(IndexOf(breeze, "folder")).key.endsWith(QLatin1String(".svg")));
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains("svg"));
 }
 
 } // namespace

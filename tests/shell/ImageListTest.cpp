@@ -5,12 +5,15 @@
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
+#include <QGuiApplication>
 #include <QObject>
+#include <QPainter>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 
 namespace shell {
@@ -24,13 +27,9 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 
 int IndexOf(const char *name)
 {
-    const ImageCatalogue &catalogue = *SharedCatalogue();
-    for (int i = 0; i < catalogue.Count(); ++i) {
-        if (catalogue.At(i).iconName == QLatin1String(name))
-            return i;
-    }
-    ADD_FAILURE() << name << " is not in the fixture catalogue";
-    return -1;
+    const int index = testing::IndexOf(*SharedCatalogue(), name);
+    EXPECT_GE(index, 0) << name << " is not in the fixture catalogue";
+    return index;
 }
 
 std::uint32_t Opaque(const QColor &colour)
@@ -259,11 +258,11 @@ TEST_F(ImageListTest, ListViewIconsShowThePictureAtTheListsSize)
     const QIcon icon = list.Icon(IndexOf("folder"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.cacheKey(), list.Icon(IndexOf("folder")).cacheKey());
-    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    const QImage image = icon.pixmap(QSize(32, 32), 1.0).toImage();
     ASSERT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(image.pixel(16, 16), FixtureColours::folder32.rgba());
     // Another size is drawn from the theme's file for it, not scaled from the list's picture.
-    const QImage sharp = icon.pixmap(QSize(16, 16)).toImage();
+    const QImage sharp = icon.pixmap(QSize(16, 16), 1.0).toImage();
     ASSERT_EQ(sharp.size(), QSize(16, 16));
     EXPECT_EQ(sharp.pixel(8, 8), FixtureColours::folder16.rgba());
     EXPECT_TRUE(list.Icon(list.Count()).isNull());
@@ -280,6 +279,154 @@ TEST_F(ImageListTest, BitmapsAreShownAsTheyAre)
     ASSERT_EQ(shown.size(), QSize(32, 32));
     for (int y : { 0, 8, 31 })
         EXPECT_EQ(shown.pixel(5, y), bitmap.Pixel(5, y)) << y;
+}
+
+// --- high-density screens ------------------------------------------------------------------
+
+// A folder drawn differently at 16, 32 and 64 pixels, to tell which file a picture came from.
+struct DenseColours
+{
+    static inline const QColor at16 { 0, 150, 0 };
+    static inline const QColor at32 { 200, 0, 0 };
+    static inline const QColor at64 { 0, 0, 200 };
+};
+
+class DenseTheme
+{
+public:
+    DenseTheme()
+    {
+        const QString fixed = QStringLiteral("Fixed");
+        const QString places = QStringLiteral("Places");
+        path.WriteIndex(QStringLiteral("Dense"),
+            { { QStringLiteral("16x16/places"), 16, fixed, places },
+                { QStringLiteral("32x32/places"), 32, fixed, places },
+                { QStringLiteral("64x64/places"), 64, fixed, places } });
+        using C = DenseColours;
+        path.WritePng(QStringLiteral("Dense/16x16/places/folder.png"), QSize(16, 16), C::at16);
+        path.WritePng(QStringLiteral("Dense/32x32/places/folder.png"), QSize(32, 32), C::at32);
+        path.WritePng(QStringLiteral("Dense/64x64/places/folder.png"), QSize(64, 64), C::at64);
+        catalogue = std::make_shared<const ImageCatalogue>(
+            QStringLiteral("Dense"), QStringList { path.Path() });
+    }
+
+    testing::SearchPath path;
+    std::shared_ptr<const ImageCatalogue> catalogue;
+};
+
+const DenseTheme &Dense()
+{
+    static const DenseTheme theme;
+    return theme;
+}
+
+int DenseFolder()
+{
+    const int index = testing::IndexOf(*Dense().catalogue, "folder");
+    EXPECT_GE(index, 0) << "no folder in the dense theme";
+    return index;
+}
+
+struct DensityCase
+{
+    int logical; // the list's size
+    qreal ratio; // device pixels per logical pixel
+    int device; // the pixels drawn
+    QColor colour; // of the file drawn
+};
+
+void PrintTo(const DensityCase &c, std::ostream *out)
+{
+    *out << c.logical << " at ratio " << c.ratio;
+}
+
+class ImageListDensity : public ImageListTest, public ::testing::WithParamInterface<DensityCase>
+{
+};
+
+TEST_P(ImageListDensity, PixmapsAreDrawnFromTheFileForTheDevicePixels)
+{
+    const DensityCase &c = GetParam();
+    ImageList list;
+    list.Attach(Dense().catalogue, c.logical);
+    const QPixmap pixmap = list.Icon(DenseFolder()).pixmap(QSize(c.logical, c.logical), c.ratio);
+    EXPECT_EQ(pixmap.size(), QSize(c.device, c.device));
+    EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+    const QImage image = pixmap.toImage();
+    EXPECT_EQ(image.pixel(c.device / 2, c.device / 2), c.colour.rgba());
+    EXPECT_EQ(image.pixel(c.device - 1, 0), c.colour.rgba());
+}
+
+TEST_P(ImageListDensity, PaintingFillsEveryDevicePixelFromThatFile)
+{
+    // What a list view does: paint the icon into its item's rectangle on the screen's surface.
+    const DensityCase &c = GetParam();
+    ImageList list;
+    list.Attach(Dense().catalogue, c.logical);
+    QImage surface(c.device, c.device, QImage::Format_ARGB32);
+    surface.setDevicePixelRatio(c.ratio);
+    surface.fill(Qt::white);
+    {
+        QPainter painter(&surface);
+        list.Icon(DenseFolder()).paint(&painter, QRect(0, 0, c.logical, c.logical));
+    }
+    for (int y = 0; y < c.device; ++y)
+        for (int x = 0; x < c.device; ++x)
+            ASSERT_EQ(surface.pixel(x, y), c.colour.rgba()) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ImageListDensity,
+    ::testing::Values(DensityCase { 32, 1.0, 32, DenseColours::at32 },
+        DensityCase { 32, 2.0, 64, DenseColours::at64 },
+        DensityCase { 16, 2.0, 32, DenseColours::at32 },
+        DensityCase { 16, 1.0, 16, DenseColours::at16 },
+        DensityCase { 32, 3.0, 96, DenseColours::at64 }));
+
+TEST_F(ImageListTest, SavedPicturesStayAtOneDevicePixelPerPixel)
+{
+    ImageList list;
+    list.Attach(Dense().catalogue, 32);
+    const int folder = DenseFolder();
+    // The screen has asked for its dense picture first.
+    ASSERT_EQ(list.Icon(folder).pixmap(QSize(32, 32), 2.0).width(), 64);
+
+    const QImage rendered = Dense().catalogue->Render(folder, 32);
+    EXPECT_EQ(rendered.size(), QSize(32, 32));
+    EXPECT_EQ(rendered.devicePixelRatio(), 1.0);
+    EXPECT_EQ(rendered.pixel(16, 16), DenseColours::at32.rgba());
+
+    raster::Bitmap bitmap;
+    GetImage(list, folder, bitmap);
+    EXPECT_EQ(bitmap.Width(), 32);
+    EXPECT_EQ(bitmap.Height(), 32);
+    EXPECT_EQ(bitmap.Pixel(31, 31), Opaque(DenseColours::at32));
+
+    const raster::UniqueIcon icon = list.GetIcon(folder);
+    const QImage shown = ToQImage(icon.get());
+    EXPECT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_EQ(shown.pixel(31, 31), DenseColours::at32.rgba());
+}
+
+// Run once more with QT_SCALE_FACTOR=2, where the application itself is dense and a pixmap
+// asked for without a ratio takes the application's.
+TEST_F(ImageListTest, PixmapsFollowTheApplicationsRatio)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
+        ASSERT_EQ(ratio, 2.0);
+    }
+    ImageList list;
+    list.Attach(Dense().catalogue, 32);
+    const QPixmap pixmap = list.Icon(DenseFolder()).pixmap(QSize(32, 32));
+    const int device = static_cast<int>(32 * ratio);
+    EXPECT_EQ(pixmap.size(), QSize(device, device));
+    EXPECT_EQ(pixmap.toImage().pixel(device / 2, device / 2),
+        (ratio >= 2.0 ? DenseColours::at64 : DenseColours::at32).rgba());
+    // Saving is unchanged.
+    raster::Bitmap bitmap;
+    GetImage(list, DenseFolder(), bitmap);
+    EXPECT_EQ(bitmap.Width(), 32);
+    EXPECT_EQ(bitmap.Pixel(16, 16), Opaque(DenseColours::at32));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace shell::testing {
 
 SearchPath::SearchPath() : m_path(QFileInfo(m_dir.path()).canonicalFilePath())
@@ -83,6 +85,17 @@ void SearchPath::Link(const QString &relativeLink, const QString &target)
 {
     MakeParent(relativeLink);
     ASSERT_TRUE(QFile::link(target, Absolute(relativeLink)));
+}
+
+void SearchPath::MakeFolder(const QString &relativePath)
+{
+    ASSERT_TRUE(QDir().mkpath(Absolute(relativePath)));
+}
+
+void SearchPath::MakePipe(const QString &relativePath)
+{
+    MakeParent(relativePath);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Absolute(relativePath)).constData(), 0644), 0);
 }
 
 } // namespace shell::testing

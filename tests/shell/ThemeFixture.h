@@ -37,6 +37,9 @@ public:
     // An SVG square filled with `colour`, drawn at any size.
     QString WriteSvg(const QString &relativePath, QColor colour);
     void Link(const QString &relativeLink, const QString &target);
+    void MakeFolder(const QString &relativePath);
+    // A named pipe: opening it for reading waits until someone writes.
+    void MakePipe(const QString &relativePath);
     QString Absolute(const QString &relativePath) const;
 
 private:
