@@ -25,6 +25,7 @@ public:
     }
 };
 
+// Without a parent the box is centred on the screen.
 void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
@@ -105,6 +106,11 @@ void Application::HandleException(std::exception_ptr error)
 void Application::ShowMessage(const QString &text)
 {
     ShowBox(QMessageBox::NoIcon, Title(), text);
+}
+
+void Application::ShowErrorMessage(const QString &text)
+{
+    ShowBox(QMessageBox::Critical, QStringLiteral("Error"), text);
 }
 
 void Application::ShowStartupError(std::exception_ptr error)

@@ -32,6 +32,9 @@ public:
     static void HandleException(std::exception_ptr error);
     // The plain message box: the title as caption, no icon, one OK button.
     static void ShowMessage(const QString &text);
+    // The error message box: caption "Error", the error icon, one OK button that Enter, Space
+    // and Esc all press.
+    static void ShowErrorMessage(const QString &text);
     // An error before the event loop runs, in a box captioned "Application Error".
     static void ShowStartupError(std::exception_ptr error);
 

@@ -4,7 +4,9 @@
 #include "Application.h"
 #include "Hints.h"
 
+#include "encoding/IconWriter.h"
 #include "shell/ImageList.h"
+#include "shell/SafeFile.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -27,6 +29,9 @@ constexpr qsizetype kTypeNameLength = 80;
 // The preview panel's bevel and the frame around the picture.
 constexpr int kPreviewFrame = 4;
 constexpr int kPreviewLeft = 56;
+// Colour requests of the icon writer.
+constexpr std::int32_t kSixteenColours = 16;
+constexpr std::int32_t kTwoHundredFiftySixColours = 256;
 
 } // namespace
 
@@ -35,6 +40,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     Form1 = this;
     CreateControls();
     SetHints();
+    SetAccessibleNames();
     SetTabOrder();
     ConnectEvents();
     FormCreate();
@@ -180,6 +186,31 @@ void TForm1::SetHints()
         GroupBox2, QStringLiteral("Select color depth for the \rbitmap/icon file to be saved|"));
 }
 
+void TForm1::SetAccessibleNames()
+{
+    // Captions without the "&"; controls without one are named by what they show.
+    const std::pair<QWidget *, QString> names[] = {
+        { ListView1, QStringLiteral("Image list") },
+        { Panel1, QStringLiteral("Selection and commands") },
+        { StatusBar1, QStringLiteral("Status bar") },
+        { SBtnSaveBmp, QStringLiteral("Save as BMP") },
+        { Label1, QStringLiteral("Selected Image ->") },
+        { SBtnReload, QStringLiteral("Reload") },
+        { GroupBox1, QStringLiteral("Image Size") },
+        { RBtnLargeIcon, QStringLiteral("Large") },
+        { RBtnSmallIcon, QStringLiteral("Small") },
+        { GroupBox2, QStringLiteral("Color Depth") },
+        { RBtn4bit, QStringLiteral("16-color") },
+        { RBtn8bit, QStringLiteral("256-color") },
+        { SBtnSaveIcon, QStringLiteral("Save sa ICO") },
+        { Panel2, QStringLiteral("Preview frame") },
+        { Image1, QStringLiteral("Preview") },
+        { RBtn24bit, QStringLiteral("High color") },
+    };
+    for (const auto &[control, name] : names)
+        control->setAccessibleName(name);
+}
+
 void TForm1::SetTabOrder()
 {
     setTabOrder(ListView1, RBtnLargeIcon);
@@ -278,9 +309,82 @@ void TForm1::SBtnReloadClick()
     ClearPreview();
 }
 
-void TForm1::SBtnSaveIconClick() { }
+void TForm1::SBtnSaveIconClick()
+{
+    const int selected = ListView1->Selected();
+    if (selected < 0) {
+        Application::ShowErrorMessage(QStringLiteral("No image selected !"));
+        return;
+    }
 
-void TForm1::SBtnSaveBmpClick() { }
+    ClearPreview();
+    raster::Icon icon;
+    // On an icon that holds no image yet these only record the size asked for.
+    icon.SetWidth(FIconWidth);
+    icon.SetHeight(FIconHeight);
+    // Always the large picture, whatever size the list shows.
+    if (const shell::ImageList *large = ListView1->LargeImages())
+        icon.SetHandle(large->GetIcon(ListView1->Items().At(selected).imageIndex));
+    // The preview keeps its own copy, so it goes on showing the icon whatever happens next.
+    ShowPreview(shell::ToQImage(icon.Handle()));
+
+    SaveDialog1->Title = QStringLiteral("Save slected image to Icon File");
+    SaveDialog1->DefaultExt = QStringLiteral(".ico");
+    SaveDialog1->Filter = QStringLiteral("Icon Files(*.ico)|*.ico");
+    if (!SaveDialog1->Execute(this))
+        return;
+
+    // Read after the dialog: the depth the user sees when the file is written.
+    const std::int32_t colours = IconColourRequest();
+    shell::SafeFile file(SaveDialog1->FileName);
+    // False when the icon could not be taken apart; the writer has said so. Without a commit
+    // no file is left and an existing one is kept as it was.
+    if (encoding::SaveToStream(file, icon.Handle(), colours))
+        file.Commit();
+}
+
+void TForm1::SBtnSaveBmpClick()
+{
+    const int selected = ListView1->Selected();
+    if (selected < 0) {
+        Application::ShowErrorMessage(QStringLiteral("No image selected !"));
+        return;
+    }
+
+    raster::Bitmap bitmap;
+    // The depth is fixed while the bitmap is still empty, so the picture is drawn at it.
+    if (const std::optional<raster::PixelFormat> format = BitmapPixelFormat())
+        bitmap.SetPixelFormat(*format);
+    GetImage(ListView1->Items().At(selected).imageIndex, bitmap);
+
+    SaveDialog1->Title = QStringLiteral("Save slected image to Bitmap File");
+    SaveDialog1->DefaultExt = QStringLiteral(".bmp");
+    SaveDialog1->Filter = QStringLiteral("Bitmap Files(*.bmp)|*.bmp");
+    if (!SaveDialog1->Execute(this))
+        return;
+    shell::WriteBitmapFile(bitmap, SaveDialog1->FileName);
+}
+
+std::optional<raster::PixelFormat> TForm1::BitmapPixelFormat() const
+{
+    if (RBtn4bit->isChecked())
+        return raster::PixelFormat::Bits4;
+    if (RBtn8bit->isChecked())
+        return raster::PixelFormat::Bits8;
+    if (RBtn24bit->isChecked())
+        return raster::PixelFormat::Bits24;
+    return std::nullopt;
+}
+
+std::int32_t TForm1::IconColourRequest() const
+{
+    // No icon of more than 8 bits per pixel is written: "High color" gives 256 colours too.
+    if (RBtn4bit->isChecked())
+        return kSixteenColours;
+    if (RBtn8bit->isChecked() || RBtn24bit->isChecked())
+        return kTwoHundredFiftySixColours;
+    return 0;
+}
 
 raster::Bitmap &TForm1::GetImage(int index, raster::Bitmap &bitmap)
 {

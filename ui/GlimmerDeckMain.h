@@ -16,6 +16,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <optional>
+
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -62,9 +65,14 @@ private:
     void CreateControls();
     void CreateTopBar();
     void SetHints();
+    void SetAccessibleNames();
     void SetTabOrder();
     void ConnectEvents();
     int Scaled(int designValue) const;
+    // The depth choice for "Save as BMP" (none: the bitmap keeps its own format) and
+    // "Save sa ICO".
+    std::optional<raster::PixelFormat> BitmapPixelFormat() const;
+    std::int32_t IconColourRequest() const;
     void ShowPreview(const QImage &picture);
     void ClearPreview();
 

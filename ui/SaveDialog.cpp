@@ -29,7 +29,14 @@ QStringList SaveDialog::NameFilters(const QString &filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts.at(i + 1);
         patterns.replace(u';', u' ');
-        filters.append(parts.at(i) + QStringLiteral(" (") + patterns + u')');
+        const QString description = parts.at(i);
+        // Qt takes the patterns from the last parentheses; a description that already ends
+        // with them is shown as it is.
+        const QString suffix = u'(' + patterns + u')';
+        if (description.endsWith(suffix))
+            filters.append(description);
+        else
+            filters.append(description + u' ' + suffix);
     }
     return filters;
 }

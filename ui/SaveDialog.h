@@ -28,6 +28,7 @@ public:
     using Answer = std::function<bool(SaveDialog &dialog)>;
     static void SetAnswerForTesting(Answer answer);
 
-    // "Bitmap Files(*.bmp)|*.bmp" -> "Bitmap Files(*.bmp) (*.bmp)", one filter per pair.
+    // Qt's name filters, one per "description|pattern" pair: "Bitmap Files(*.bmp)|*.bmp" ->
+    // "Bitmap Files(*.bmp)", "Icons|*.ico;*.cur" -> "Icons (*.ico *.cur)".
     static QStringList NameFilters(const QString &filter);
 };

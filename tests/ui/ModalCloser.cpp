@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QScreen>
 
-ModalCloser::ModalCloser()
+#include <utility>
+
+ModalCloser::ModalCloser(Answer answer) : m_answer(std::move(answer))
 {
     m_timer.setInterval(5);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Poll(); });
@@ -20,13 +24,22 @@ void ModalCloser::Poll()
     seen.window = modal;
     seen.className = QString::fromLatin1(modal->metaObject()->className());
     seen.caption = modal->windowTitle();
+    seen.frame = modal->frameGeometry();
+    if (const QScreen *screen = modal->screen())
+        seen.screen = screen->availableGeometry();
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
         seen.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             seen.buttons.append(button->text());
+        if (QPushButton *button = box->defaultButton())
+            seen.defaultButton = button->text();
+        if (QAbstractButton *button = box->escapeButton())
+            seen.escapeButton = button->text();
     }
     m_seen.push_back(seen);
+    if (m_answer && m_answer(modal))
+        return;
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->done(QDialog::Rejected);
     else

@@ -4,9 +4,11 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class ModalCloser
@@ -20,14 +22,23 @@ public:
         QString text; // message boxes only
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons; // message boxes only
+        QString defaultButton; // message boxes only
+        QString escapeButton; // message boxes only
+        QRect frame; // where the window was shown
+        QRect screen; // the available area of its screen
     };
 
-    ModalCloser();
+    // Given each modal window once it shows; returns true when it has closed the window
+    // itself. Windows it leaves open are rejected.
+    using Answer = std::function<bool(QWidget *modal)>;
+
+    explicit ModalCloser(Answer answer = {});
     const std::vector<Seen> &SeenWindows() const { return m_seen; }
 
 private:
     void Poll();
 
+    Answer m_answer;
     QTimer m_timer;
     std::vector<Seen> m_seen;
 };
