@@ -875,10 +875,12 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
     const auto header = BitmapInfoHeader::Load(info.first<BitmapInfoHeader::kSize>());
     const int depth = header.biBitCount;
     const bool withMasks = header.biCompression == kBiBitfields;
+    // The height's magnitude in 64 bits: the caller's header may hold any value.
+    const auto rowsClaimed = header.biHeight < 0 ? -std::int64_t { header.biHeight }
+                                                 : std::int64_t { header.biHeight };
     if (header.biSize < BitmapInfoHeader::kSize || header.biWidth != source->width
-        || header.biHeight == 0
-        || (header.biHeight < 0 ? -header.biHeight : header.biHeight) != source->height
-        || !SupportedDepth(depth) || (header.biCompression != kBiRgb && !withMasks)
+        || rowsClaimed != source->height || !SupportedDepth(depth)
+        || (header.biCompression != kBiRgb && !withMasks)
         || (withMasks && depth != 16 && depth != 32))
         return 0;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -197,7 +198,8 @@ TEST_F(GetDIBitsTest, RefusesAHeaderThatDoesNotMatch)
     UniqueBitmap bitmap(CreateCompatibleBitmap(8, 4));
     Guarded info(BitmapInfoHeader::kSize + 1024);
     Guarded bits(4096);
-    for (auto h : { Header(9, 4, 8), Header(8, 5, 8), Header(8, 4, 3), Header(8, 0, 8) }) {
+    for (auto h : { Header(9, 4, 8), Header(8, 5, 8), Header(8, 4, 3), Header(8, 0, 8),
+             Header(8, std::numeric_limits<std::int32_t>::min(), 8) }) {
         PutHeader(info, h);
         EXPECT_EQ(
             GetDIBits(dc.get(), bitmap.get(), 0, 4, bits.span(), info.span(), kDibRgbColors), 0);
