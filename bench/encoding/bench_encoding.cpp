@@ -87,12 +87,7 @@ void GetDIBitsRows(benchmark::State &state)
     const auto picture = SamplePicture(kSize, kSize);
     raster::UniqueBitmap bitmap(raster::CreateCompatibleBitmap(kSize, kSize));
     raster::DrawArgb(bitmap.get(), picture.data(), kSize, kSize, kSize * 4);
-    raster::BitmapInfoHeader header;
-    header.biSize = raster::BitmapInfoHeader::kSize;
-    header.biWidth = kSize;
-    header.biHeight = kSize;
-    header.biPlanes = 1;
-    header.biBitCount = bits;
+    const auto header = raster::BitmapInfoHeader::Uncompressed(kSize, kSize, bits);
     std::vector<std::uint8_t> info(40 + 4 * 256);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>((kSize * bits + 31) / 32 * 4 * kSize));
     const raster::UniqueDC dc(raster::CreateCompatibleDC(raster::HDC::Null));

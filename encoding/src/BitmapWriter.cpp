@@ -21,13 +21,7 @@ std::vector<std::uint8_t> DeviceRows(
     raster::HBitmap bitmap, const BitmapFileLayout &layout, std::int32_t width, std::int32_t height)
 {
     std::vector<std::uint8_t> info(static_cast<std::size_t>(kInfoHeaderSize), 0);
-    raster::BitmapInfoHeader header;
-    header.biSize = kInfoHeaderSize;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = raster::kBiRgb;
+    const auto header = raster::BitmapInfoHeader::Uncompressed(width, height, 32);
     header.Store(std::span(info).first<raster::BitmapInfoHeader::kSize>());
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(layout.imageSize), 0);
     const raster::UniqueDC dc(raster::CreateCompatibleDC(raster::HDC::Null));

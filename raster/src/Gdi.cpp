@@ -78,6 +78,12 @@ constexpr std::array<std::uint32_t, 3> kMasks555 { 0x7C00, 0x03E0, 0x001F };
 constexpr std::array<std::uint32_t, 3> kMasks565 { 0xF800, 0x07E0, 0x001F };
 constexpr std::array<std::uint32_t, 3> kMasks888 { 0xFF0000, 0x00FF00, 0x0000FF };
 
+bool IsMasks888(const Masks &masks)
+{
+    return masks.red.mask == kMasks888[0] && masks.green.mask == kMasks888[1]
+        && masks.blue.mask == kMasks888[2];
+}
+
 const std::array<Rgb, 2> &BlackWhite()
 {
     static constexpr std::array<Rgb, 2> table { Rgb { 0, 0, 0 }, Rgb { 255, 255, 255 } };
@@ -309,8 +315,7 @@ void WriteRgb(std::uint8_t *row, std::int32_t x, int depth, Rgb c, NearestCache 
         const int bytes = depth / 8;
         std::uint32_t v
             = masks.red.Encode(c.red) | masks.green.Encode(c.green) | masks.blue.Encode(c.blue);
-        if (depth == 32 && masks.red.mask == kMasks888[0] && masks.green.mask == kMasks888[1]
-            && masks.blue.mask == kMasks888[2])
+        if (depth == 32 && IsMasks888(masks))
             v |= std::uint32_t { reserved } << 24;
         WriteLittle(row + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes), bytes, v);
         break;
@@ -318,12 +323,6 @@ void WriteRgb(std::uint8_t *row, std::int32_t x, int depth, Rgb c, NearestCache 
     default:
         break;
     }
-}
-
-bool IsMasks888(const Masks &masks)
-{
-    return masks.red.mask == kMasks888[0] && masks.green.mask == kMasks888[1]
-        && masks.blue.mask == kMasks888[2];
 }
 
 // Whole rows at a time, so that the depth is looked at once a row rather than once a pixel.
@@ -428,6 +427,19 @@ std::optional<BitmapObject> MakeDeviceBitmap(
 } // namespace
 
 // --- header --------------------------------------------------------------------------------
+
+BitmapInfoHeader BitmapInfoHeader::Uncompressed(
+    std::int32_t width, std::int32_t height, std::uint16_t bitCount)
+{
+    BitmapInfoHeader h;
+    h.biSize = kSize;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bitCount;
+    h.biCompression = kBiRgb;
+    return h;
+}
 
 BitmapInfoHeader BitmapInfoHeader::Load(std::span<const std::uint8_t, kSize> bytes)
 {

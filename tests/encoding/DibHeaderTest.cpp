@@ -53,16 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, AlignedRows,
 
 namespace {
 
-raster::BitmapInfoHeader SectionHeader(std::int32_t width, std::int32_t height, std::uint16_t bits)
-{
-    raster::BitmapInfoHeader h;
-    h.biSize = raster::BitmapInfoHeader::kSize;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bits;
-    return h;
-}
+constexpr auto SectionHeader = &raster::BitmapInfoHeader::Uncompressed;
 
 using Factory = std::function<raster::HBitmap()>;
 

@@ -15,16 +15,7 @@ using namespace raster;
 
 namespace {
 
-BitmapInfoHeader SectionHeader(std::int32_t width, std::int32_t height, std::uint16_t bits)
-{
-    BitmapInfoHeader h;
-    h.biSize = BitmapInfoHeader::kSize;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bits;
-    return h;
-}
+constexpr auto SectionHeader = &BitmapInfoHeader::Uncompressed;
 
 std::size_t Stride(std::int32_t width, int bits)
 {

@@ -33,16 +33,7 @@ struct Guarded
     std::size_t size;
 };
 
-BitmapInfoHeader Header(std::int32_t width, std::int32_t height, std::uint16_t bits)
-{
-    BitmapInfoHeader h;
-    h.biSize = BitmapInfoHeader::kSize;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bits;
-    return h;
-}
+constexpr auto Header = &BitmapInfoHeader::Uncompressed;
 
 void PutHeader(Guarded &info, const BitmapInfoHeader &h)
 {

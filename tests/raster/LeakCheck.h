@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-class LeakCheckedTest : public ::testing::Test
+template <typename Base> class LeakCheckedBase : public Base
 {
 protected:
     void SetUp() override { m_before = raster::LiveObjects(); }
@@ -18,15 +18,6 @@ private:
     raster::ObjectCounts m_before;
 };
 
-template <typename Param> class LeakCheckedParamTest : public ::testing::TestWithParam<Param>
-{
-protected:
-    void SetUp() override { m_before = raster::LiveObjects(); }
-    void TearDown() override
-    {
-        EXPECT_EQ(raster::LiveObjects(), m_before) << "graphics objects leaked";
-    }
-
-private:
-    raster::ObjectCounts m_before;
-};
+using LeakCheckedTest = LeakCheckedBase<::testing::Test>;
+template <typename Param>
+using LeakCheckedParamTest = LeakCheckedBase<::testing::TestWithParam<Param>>;

@@ -56,6 +56,9 @@ struct BitmapInfoHeader
     std::uint32_t biClrUsed = 0;
     std::uint32_t biClrImportant = 0;
 
+    // A header of plain rows: 40 bytes, one plane, no compression, every other field 0.
+    static BitmapInfoHeader Uncompressed(
+        std::int32_t width, std::int32_t height, std::uint16_t bitCount);
     // Reads / writes the first 40 bytes of `bytes` field by field, little-endian.
     static BitmapInfoHeader Load(std::span<const std::uint8_t, kSize> bytes);
     void Store(std::span<std::uint8_t, kSize> bytes) const;
