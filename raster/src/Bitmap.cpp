@@ -56,8 +56,7 @@ void Bitmap::SetHeight(std::int32_t height)
         throw std::invalid_argument("A bitmap's height cannot be negative");
     if (height == m_height)
         return;
-    m_height = height;
-    CreateStore();
+    Resize(m_width, height);
 }
 
 void Bitmap::SetWidth(std::int32_t width)
@@ -66,8 +65,7 @@ void Bitmap::SetWidth(std::int32_t width)
         throw std::invalid_argument("A bitmap's width cannot be negative");
     if (width == m_width)
         return;
-    m_width = width;
-    CreateStore();
+    Resize(width, m_height);
 }
 
 std::span<const Rgb> Bitmap::ColourTable() const
@@ -87,33 +85,30 @@ std::uint32_t Bitmap::Pixel(std::int32_t x, std::int32_t y) const
     return GetPixel(m_store.get(), x, y);
 }
 
-void Bitmap::CreateStore()
+// The new store is made before anything changes, so that a failure leaves the bitmap as it was.
+void Bitmap::Resize(std::int32_t width, std::int32_t height)
 {
-    if (m_width == 0 || m_height == 0) {
-        m_store.reset();
-        return;
-    }
     UniqueBitmap store;
-    if (m_format == PixelFormat::Device) {
-        store.reset(CreateCompatibleBitmap(m_width, m_height));
-    } else {
-        const auto bits = BitsPerPixel();
-        const auto stride = (static_cast<std::int64_t>(m_width) * bits + 31) / 32 * 4;
-        BitmapInfoHeader header;
-        header.biSize = BitmapInfoHeader::kSize;
-        header.biWidth = m_width;
-        header.biHeight = m_height; // positive: bottom row first
-        header.biPlanes = 1;
-        header.biBitCount = static_cast<std::uint16_t>(bits);
-        header.biCompression = kBiRgb;
-        header.biSizeImage = static_cast<std::uint32_t>(stride * m_height);
-        store.reset(CreateDIBSection(header, m_colourTable));
+    if (width != 0 && height != 0) {
+        if (m_format == PixelFormat::Device) {
+            store.reset(CreateCompatibleBitmap(width, height));
+        } else {
+            const auto bits = BitsPerPixel();
+            const auto stride = (static_cast<std::int64_t>(width) * bits + 31) / 32 * 4;
+            // Positive height: bottom row first.
+            auto header
+                = BitmapInfoHeader::Uncompressed(width, height, static_cast<std::uint16_t>(bits));
+            header.biSizeImage = static_cast<std::uint32_t>(stride * height);
+            store.reset(CreateDIBSection(header, m_colourTable));
+        }
+        if (!store)
+            throw Error(kOutOfResources);
+        // No drawing surface exists yet, so no brush takes part: every bit is simply set.
+        FillAllOnes(store.get());
     }
-    if (!store)
-        throw Error(kOutOfResources);
-    // No drawing surface exists yet, so no brush takes part: every bit is simply set.
-    FillAllOnes(store.get());
     m_store = std::move(store);
+    m_width = width;
+    m_height = height;
 }
 
 } // namespace raster

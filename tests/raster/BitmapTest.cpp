@@ -154,6 +154,24 @@ TEST_F(BitmapTest, TooLargeAStoreIsOutOfSystemResources)
     EXPECT_FALSE(bitmap.HasStore());
 }
 
+TEST_F(BitmapTest, FailedSizingLeavesSizeAndStoreAsTheyWere)
+{
+    Bitmap bitmap;
+    bitmap.SetPixelFormat(PixelFormat::Bits24);
+    bitmap.SetHeight(2);
+    bitmap.SetWidth(3);
+    const auto handle = bitmap.Handle();
+    const std::uint32_t black = 0xFF000000;
+    bitmap.DrawArgb(&black, 1, 1, 4);
+
+    EXPECT_THROW(bitmap.SetWidth(1000000), Error);
+    EXPECT_THROW(bitmap.SetHeight(1000000), Error);
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.Handle(), handle);
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF000000u) << "the picture is kept";
+}
+
 TEST_F(BitmapTest, MovedBitmapKeepsItsStore)
 {
     Bitmap bitmap;

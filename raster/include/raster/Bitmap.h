@@ -36,9 +36,9 @@ public:
 
     // A value equal to the current one changes nothing. When both become non-zero the
     // store is created and filled; a failure throws raster::Error with the system's text
-    // or "Out of system resources". A save sizes its bitmap once; sizing a bitmap again gives
-    // it a new filled store (none while a dimension is 0). Negative values throw
-    // std::invalid_argument.
+    // or "Out of system resources", and leaves size and store as they were. A save sizes its
+    // bitmap once; sizing a bitmap again gives it a new filled store (none while a dimension
+    // is 0). Negative values throw std::invalid_argument.
     void SetHeight(std::int32_t height);
     void SetWidth(std::int32_t width);
     std::int32_t Width() const { return m_width; }
@@ -58,7 +58,7 @@ public:
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
 
 private:
-    void CreateStore();
+    void Resize(std::int32_t width, std::int32_t height);
 
     PixelFormat m_format = PixelFormat::Device;
     std::vector<Rgb> m_colourTable; // fixed with the format: 16, 256 or no entries
