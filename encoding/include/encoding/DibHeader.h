@@ -17,7 +17,8 @@ std::int32_t AlignedRowBytes(
 // Fills `header` for `bitmap` at colour request `colours`. Returns false (after showing
 // "Invalid Bitmap") when the bitmap cannot be described; nothing may be sized from the header
 // then. Throws std::invalid_argument for a colour request outside 0, 2, 16, 256. The image size
-// always equals stride x |height| at the final bit count.
+// is stride x |height| at the final bit count, except that a section copied at its own depth
+// keeps a larger image size of its own header.
 [[nodiscard]] bool InitializeBitmapInfoHeader(
     raster::HBitmap bitmap, raster::BitmapInfoHeader &header, std::int32_t colours);
 
