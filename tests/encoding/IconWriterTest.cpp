@@ -95,25 +95,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconFiles,
         IconCase { 1, 16, 22 + 104 + 4 + 4, 1, 16, 4, 104, 4, 4 }),
     [](const auto &test) { return Name(test.param); });
 
-TEST_F(RecordingTest, FirstBytesOfA32x32IconAt16Colours)
+namespace {
+
+// The first 22 bytes of a 32 x 32 icon, byte for byte.
+struct HeadCase
 {
-    const auto icon = MakeSampleIcon(32, 32);
-    const auto file = Save(icon.get(), 16);
-    const std::vector<std::uint8_t> expected { 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x10,
-        0x00, 0x01, 0x00, 0x04, 0x00, 0xE8, 0x02, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00 };
-    ASSERT_GE(file.size(), expected.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 22), expected);
+    std::int32_t request;
+    std::vector<std::uint8_t> expected;
+};
+
+void PrintTo(const HeadCase &c, std::ostream *out)
+{
+    *out << "colours" << c.request;
 }
 
-TEST_F(RecordingTest, FirstBytesOfA32x32IconAt256Colours)
+class IconFileHeads : public RecordingParamTest<HeadCase>
 {
+};
+
+} // namespace
+
+TEST_P(IconFileHeads, AreTheDocumentedBytes)
+{
+    const auto &c = GetParam();
     const auto icon = MakeSampleIcon(32, 32);
-    const auto file = Save(icon.get(), 256);
-    const std::vector<std::uint8_t> expected { 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x00,
-        0x00, 0x01, 0x00, 0x08, 0x00, 0xA8, 0x08, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00 };
-    ASSERT_GE(file.size(), expected.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 22), expected);
+    const auto file = Save(icon.get(), c.request);
+    ASSERT_GE(file.size(), c.expected.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 22), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, IconFileHeads,
+    ::testing::Values(HeadCase { 16,
+                          { 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x10, 0x00, 0x01, 0x00,
+                              0x04, 0x00, 0xE8, 0x02, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00 } },
+        HeadCase { 256,
+            { 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00,
+                0xA8, 0x08, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00 } }),
+    [](const auto &test) { return "colours" + std::to_string(test.param.request); });
 
 // Every pixel of the file is the picture's colour mapped to the table, and every mask bit is
 // set exactly where the picture is transparent.

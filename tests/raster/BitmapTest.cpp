@@ -33,6 +33,16 @@ class BitmapFormats : public LeakCheckedParamTest<FormatCase>
 {
 };
 
+// Sized as a save command sizes it: the format while empty, then the height, then the width.
+Bitmap Sized(PixelFormat format, std::int32_t width, std::int32_t height)
+{
+    Bitmap bitmap;
+    bitmap.SetPixelFormat(format);
+    bitmap.SetHeight(height);
+    bitmap.SetWidth(width);
+    return bitmap;
+}
+
 } // namespace
 
 TEST_P(BitmapFormats, StoreIsCreatedOnceBothSizesAreSetAndEveryBitIsOn)
@@ -98,10 +108,7 @@ TEST_F(BitmapTest, FormatIsFixedOnceTheStoreExists)
 
 TEST_F(BitmapTest, SizingAgainGivesANewFilledStore)
 {
-    Bitmap bitmap;
-    bitmap.SetPixelFormat(PixelFormat::Bits24);
-    bitmap.SetHeight(2);
-    bitmap.SetWidth(2);
+    auto bitmap = Sized(PixelFormat::Bits24, 2, 2);
     const auto first = bitmap.Handle();
     const std::uint32_t black = 0xFF000000;
     bitmap.DrawArgb(&black, 1, 1, 4);
@@ -127,10 +134,7 @@ TEST_F(BitmapTest, EmptyBitmapHasNoStoreAndDrawsNothing)
 
 TEST_F(BitmapTest, DrawingStoresTheNearestTableEntry)
 {
-    Bitmap bitmap;
-    bitmap.SetPixelFormat(PixelFormat::Bits4);
-    bitmap.SetHeight(2);
-    bitmap.SetWidth(2);
+    auto bitmap = Sized(PixelFormat::Bits4, 2, 2);
     const std::vector<std::uint32_t> picture { 0xFF000080, 0x00000000, 0xFF101010, 0xC0FF0000 };
     bitmap.DrawArgb(picture.data(), 2, 2, 8);
     EXPECT_EQ(GetPixelIndex(bitmap.Handle(), 0, 0), 4);
@@ -156,10 +160,7 @@ TEST_F(BitmapTest, TooLargeAStoreIsOutOfSystemResources)
 
 TEST_F(BitmapTest, FailedSizingLeavesSizeAndStoreAsTheyWere)
 {
-    Bitmap bitmap;
-    bitmap.SetPixelFormat(PixelFormat::Bits24);
-    bitmap.SetHeight(2);
-    bitmap.SetWidth(3);
+    auto bitmap = Sized(PixelFormat::Bits24, 3, 2);
     const auto handle = bitmap.Handle();
     const std::uint32_t black = 0xFF000000;
     bitmap.DrawArgb(&black, 1, 1, 4);
