@@ -4,7 +4,7 @@ GLIMMERDECK_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libqt6svg6 qt6-qpa-plugins
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -11,11 +12,24 @@
 namespace {
 
 constexpr int kHintPauseMs = 500;
+// Between a radio button's circle and its caption. The desktop styles leave 6 pixels, which
+// the design's 65- and 69-pixel buttons cannot spare for "High color"; with 3 the caption
+// starts 17 pixels in, where the design puts it.
+constexpr int kRadioCaptionGap = 3;
 
-// Tooltips open after the mouse has rested this long, whatever the desktop style says.
-class HintStyle final : public QProxyStyle
+// Tooltips open after the mouse has rested this long, whatever the desktop style says; radio
+// captions sit closer to their circles.
+class ApplicationStyle final : public QProxyStyle
 {
 public:
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == QStyle::PM_RadioButtonLabelSpacing)
+            return kRadioCaptionGap;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
         QStyleHintReturn *returnData) const override
     {
@@ -38,7 +52,12 @@ void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    setStyle(new HintStyle);
+    // fontconfig answers the design font with DejaVu Sans, which is wider than it and clips
+    // captions such as "High color"; the condensed face has the same text height, so the
+    // layout keeps its scale.
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"), { QStringLiteral("DejaVu Sans Condensed") });
+    setStyle(new ApplicationStyle);
     setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
     m_previousMessageHandler = encoding::SetMessageHandler(
         [](const std::string &text) { ShowMessage(QString::fromStdString(text)); });

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -32,6 +33,50 @@ constexpr int kPreviewLeft = 56;
 // Colour requests of the icon writer.
 constexpr std::int32_t kSixteenColours = 16;
 constexpr std::int32_t kTwoHundredFiftySixColours = 256;
+
+// A line may run this far past the label and lose that much of its last glyph's edge rather
+// than drop its last word onto a line the label has no room for ("Image ->" in a condensed
+// face is one pixel wider than the design's label).
+constexpr int kWrapTolerance = 1;
+
+// A caption that wraps at spaces only, as the design's labels do: Qt would also break after
+// the hyphen of "->" and push the arrow head out of the two lines the label has room for. A
+// word wider than the label is clipped, not broken.
+class SpaceWrapLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        const QRect area = contentsRect();
+        const QFontMetrics metrics(font());
+        QStringList lines;
+        QString line;
+        for (const QString &word : text().split(u' ')) {
+            QString wider = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty()
+                && metrics.horizontalAdvance(wider) > area.width() + kWrapTolerance) {
+                lines.append(line);
+                line = word;
+            } else {
+                line = std::move(wider);
+            }
+        }
+        lines.append(line);
+
+        QPainter painter(this);
+        int top = area.top();
+        for (const QString &text : std::as_const(lines)) {
+            const QRect lineArea(area.left(), top, area.width(), metrics.height());
+            style()->drawItemText(&painter, lineArea, Qt::AlignLeft | Qt::AlignTop, palette(),
+                isEnabled(), text, foregroundRole());
+            top += metrics.lineSpacing();
+        }
+    }
+};
 
 } // namespace
 
@@ -107,7 +152,7 @@ void TForm1::CreateTopBar()
         control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
     };
 
-    Label1 = new QLabel(QStringLiteral("Selected Image ->"), Panel1);
+    Label1 = new SpaceWrapLabel(QStringLiteral("Selected Image ->"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
