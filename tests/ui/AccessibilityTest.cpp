@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct NameCase
@@ -21,6 +23,11 @@ struct NameCase
     const char *name;
     QAccessible::Role role;
 };
+
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.control;
+}
 
 class AccessibleNameTest : public FormTest, public ::testing::WithParamInterface<NameCase>
 {

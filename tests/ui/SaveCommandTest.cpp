@@ -8,14 +8,14 @@
 #include "raster/Gdi.h"
 #include "shell/ImageList.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -249,6 +250,11 @@ struct BitmapCase
     qint64 fileSize;
 };
 
+void PrintTo(const BitmapCase &c, std::ostream *out)
+{
+    *out << (c.large ? "Large " : "Small ") << c.depth << " bits";
+}
+
 class BitmapSaveTest : public SaveTest, public ::testing::WithParamInterface<BitmapCase>
 {
 };
@@ -314,6 +320,11 @@ struct IconCase
     int bitCount; // written
     qint64 fileSize;
 };
+
+void PrintTo(const IconCase &c, std::ostream *out)
+{
+    *out << (c.large ? "Large " : "Small ") << c.depth << " bits";
+}
 
 class IconSaveTest : public SaveTest, public ::testing::WithParamInterface<IconCase>
 {
@@ -465,7 +476,9 @@ TEST_P(ExistingFileTest, IsReplacedWithoutAQuestion)
 
 TEST_P(ExistingFileTest, IsKeptByteForByteWhenWritingFails)
 {
+    ChooseSize(false);
     PressItem(1);
+    const qint64 shown = Preview().cacheKey();
     const QString path = Existing();
     DialogAnswers answers = DialogAnswers::Confirm(path);
     ModalCloser closer;
@@ -483,6 +496,11 @@ TEST_P(ExistingFileTest, IsKeptByteForByteWhenWritingFails)
     EXPECT_EQ(ReadAll(path), m_old);
     EXPECT_EQ(FolderContents().size(), 1); // no temporary file left behind
     EXPECT_TRUE(Form().isVisible());
+    // "Save sa ICO" goes on showing the large icon; "Save as BMP" leaves the preview alone.
+    if (IsIcon())
+        EXPECT_EQ(Preview().size(), QSize(kLargeSide, kLargeSide));
+    else
+        EXPECT_EQ(Preview().cacheKey(), shown);
 }
 
 TEST_P(ExistingFileTest, GoesThroughTheRealFileDialogWithoutAQuestion)
