@@ -2,6 +2,7 @@
 // sound themes have, with every picture rendered at its size and nothing hanging or crashing.
 #include "CatalogueFixture.h"
 #include "IconTheme.h"
+#include "TestNames.h"
 #include "ThemeFixture.h"
 #include "shell/ImageCatalogue.h"
 
@@ -222,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, BrokenTheme,
                     path.WritePng(QStringLiteral("Broken/%1/folder.png").arg(QLatin1String(dir)),
                         QSize(32, 32), kBrokenColour);
             },
-            kBrokenChain, Folder::FromBroken }));
+            kBrokenChain, Folder::FromBroken }),
+    [](const auto &test) { return testsupport::Identifier(test.param.name); });
 
 TEST(BrokenThemeFolder, ExistsOnlyWithAnIndexFile)
 {

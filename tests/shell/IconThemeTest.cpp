@@ -1,5 +1,6 @@
 // Look-up rules of the theme index: exact size first, else the closest, theme by theme.
 #include "IconTheme.h"
+#include "TestNames.h"
 #include "ThemeFixture.h"
 
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace shell {
 namespace {
@@ -142,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, IconThemeLookup,
         LookupCase { "i", 32, "i.png" }, // straight from the search path
         LookupCase { "j-symbolic", 32, "Look/32x32/places/j-symbolic.symbolic.png" },
         LookupCase { "l", 32, "2:Look/32x32/places/l.png" }, // every folder of the theme
-        LookupCase { "notes", 32, nullptr }, LookupCase { "zzz", 32, nullptr }));
+        LookupCase { "notes", 32, nullptr }, LookupCase { "zzz", 32, nullptr }),
+    [](const auto &test) {
+        return testsupport::Identifier(test.param.name) + "_at_" + std::to_string(test.param.size);
+    });
 
 TEST(IconTheme, FollowsInheritsOnceAndEndsWithHicolor)
 {

@@ -1,6 +1,7 @@
 #include "shell/ImageCatalogue.h"
 #include "CatalogueFixture.h"
 #include "IconTheme.h"
+#include "TestNames.h"
 
 #include <QDir>
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace shell {
 namespace {
@@ -282,7 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Choices, EffectiveTheme,
         // A folder of the desktop's theme name without an index is no theme.
         ThemeChoiceCase { "Bare", { QStringLiteral("breeze") }, "breeze",
             { QStringLiteral("Bare"), QStringLiteral("Adwaita") } },
-        ThemeChoiceCase { "", {}, "hicolor" }));
+        ThemeChoiceCase { "", {}, "hicolor" }),
+    [](const auto &test) {
+        const std::string desktop = *test.param.desktop ? test.param.desktop : "NoDesktop";
+        return testsupport::Identifier(desktop + "_gives_" + test.param.expected);
+    });
 
 class EnvironmentGuard
 {
@@ -422,7 +428,8 @@ TEST_P(InstalledTheme, EveryPictureRendersVisibly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fallbacks, InstalledTheme, ::testing::Values("Adwaita", "breeze"));
+INSTANTIATE_TEST_SUITE_P(Fallbacks, InstalledTheme, ::testing::Values("Adwaita", "breeze"),
+    [](const auto &test) { return std::string(test.param); });
 
 TEST(InstalledThemes, BreezeIsAnotherFullCatalogue)
 {

@@ -5,6 +5,8 @@
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
+#include "TestNames.h"
+
 #include <QGuiApplication>
 #include <QObject>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace shell {
 namespace {
@@ -35,6 +38,13 @@ int IndexOf(const char *name)
 std::uint32_t Opaque(const QColor &colour)
 {
     return kBlack | (colour.rgb() & 0x00FFFFFFu);
+}
+
+// "folder_32px_at_10_10": the picture, the list's size and the pixel looked at.
+template <typename Case> std::string PixelCaseName(const Case &c)
+{
+    return testsupport::Identifier(c.name) + "_" + std::to_string(c.size) + "px_at_"
+        + std::to_string(c.x) + "_" + std::to_string(c.y);
 }
 
 // Counts every live raster object, so that each test can prove it released what it made.
@@ -151,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ImageListDraw,
         DrawCase { 16, "printer", 8, 3, kWhite },
         DrawCase { 16, "printer", 8, 4, Opaque(FixtureColours::printer) },
         DrawCase { 32, "text-x-generic", 0, 0, BlendedDocument() },
-        DrawCase { 16, "text-x-generic", 15, 15, BlendedDocument() }));
+        DrawCase { 16, "text-x-generic", 15, 15, BlendedDocument() }),
+    [](const auto &test) { return PixelCaseName(test.param); });
 
 TEST_F(ImageListTest, AnIndexOutsideSizesTheBitmapAndDrawsNothing)
 {
@@ -240,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ImageListGetIcon,
         IconCase { 16, "printer", 0, 12, true, kBlack },
         IconCase { 32, "text-x-generic", 5, 5, true, kBlack }, // alpha 127
         IconCase { 32, "drive-harddisk", 5, 5, false, // alpha 128
-            Opaque(FixtureColours::harddisk) }));
+            Opaque(FixtureColours::harddisk) }),
+    [](const auto &test) { return PixelCaseName(test.param); });
 
 TEST_F(ImageListTest, NoIconForABadIndex)
 {
@@ -380,7 +392,11 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ImageListDensity,
         DensityCase { 32, 2.0, 64, DenseColours::at64 },
         DensityCase { 16, 2.0, 32, DenseColours::at32 },
         DensityCase { 16, 1.0, 16, DenseColours::at16 },
-        DensityCase { 32, 3.0, 96, DenseColours::at64 }));
+        DensityCase { 32, 3.0, 96, DenseColours::at64 }),
+    [](const auto &test) {
+        return "size" + std::to_string(test.param.logical) + "_ratio"
+            + testsupport::Identifier(QString::number(test.param.ratio).toStdString());
+    });
 
 TEST_F(ImageListTest, SavedPicturesStayAtOneDevicePixelPerPixel)
 {

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,9 +272,22 @@ struct BitmapFileCase
     qint64 fileSize;
 };
 
+// "size32_bpp4"
+std::string Name(const BitmapFileCase &c)
+{
+    std::string bits = "device";
+    if (c.format == raster::PixelFormat::Bits4)
+        bits = "bpp4";
+    else if (c.format == raster::PixelFormat::Bits8)
+        bits = "bpp8";
+    else if (c.format == raster::PixelFormat::Bits24)
+        bits = "bpp24";
+    return "size" + std::to_string(c.size) + "_" + bits;
+}
+
 void PrintTo(const BitmapFileCase &c, std::ostream *out)
 {
-    *out << c.size << " pixels at format " << static_cast<int>(c.format);
+    *out << Name(c);
 }
 
 class WriteBitmapFileTest : public SafeFileTest,
@@ -315,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, WriteBitmapFileTest,
         BitmapFileCase { raster::PixelFormat::Bits24, 32, 3126 },
         BitmapFileCase { raster::PixelFormat::Bits4, 16, 246 },
         BitmapFileCase { raster::PixelFormat::Bits8, 16, 1334 },
-        BitmapFileCase { raster::PixelFormat::Bits24, 16, 822 }));
+        BitmapFileCase { raster::PixelFormat::Bits24, 16, 822 }),
+    [](const auto &test) { return Name(test.param); });
 
 TEST_F(SafeFileTest, BitmapWithoutPixelsWritesAnEmptyFile)
 {

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "ModalCloser.h"
+#include "TestNames.h"
 
 #include "encoding/Messages.h"
 
@@ -14,6 +15,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Names, TitleTest,
     ::testing::Values(TitleCase { "/usr/bin/glimmerdeck", "glimmerdeck" },
         TitleCase { "/opt/x/GlimmerDeck.exe", "Glimmerdeck" },
         TitleCase { "GLIMMERDECK", "Glimmerdeck" }, TitleCase { "/a.b/My.App.v2", "My" },
-        TitleCase { "/bin/.hidden", "" }, TitleCase { "/bin/x", "x" }));
+        TitleCase { "/bin/.hidden", "" }, TitleCase { "/bin/x", "x" }),
+    [](const auto &test) { return testsupport::Identifier(test.param.path); });
 
 TEST(ApplicationTitle, IsThatOfThisExecutable)
 {
@@ -48,6 +51,7 @@ struct FullStopCase
 {
     const char *message;
     const char *shown;
+    const char *label; // how the message ends
 };
 
 class FullStopTest : public ::testing::TestWithParam<FullStopCase>
@@ -61,16 +65,18 @@ TEST_P(FullStopTest, AppendedWhenTheLastCharacterSortsAfterAFullStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest,
-    ::testing::Values(FullStopCase { "Stream write error", "Stream write error." },
-        FullStopCase { "Cannot create file /tmp/a.bmp", "Cannot create file /tmp/a.bmp." },
-        FullStopCase { "Out of system resources.", "Out of system resources." },
-        FullStopCase { "Disk full!", "Disk full!" }, // '!' < '.'
-        FullStopCase { "value -", "value -" }, // '-' < '.'
-        FullStopCase { "(see log)", "(see log)" }, // ')' < '.'
-        FullStopCase { "folder/", "folder/." }, // '/' > '.'
-        FullStopCase { "code 100", "code 100." }, // '0' > '.'
-        FullStopCase { "Fehler: Datei \xc3\xa4", "Fehler: Datei \xc3\xa4." },
-        FullStopCase { "", "" }));
+    ::testing::Values(FullStopCase { "Stream write error", "Stream write error.", "Letter" },
+        FullStopCase {
+            "Cannot create file /tmp/a.bmp", "Cannot create file /tmp/a.bmp.", "PathLetter" },
+        FullStopCase { "Out of system resources.", "Out of system resources.", "FullStop" },
+        FullStopCase { "Disk full!", "Disk full!", "ExclamationMark" }, // '!' < '.'
+        FullStopCase { "value -", "value -", "Hyphen" }, // '-' < '.'
+        FullStopCase { "(see log)", "(see log)", "Parenthesis" }, // ')' < '.'
+        FullStopCase { "folder/", "folder/.", "Slash" }, // '/' > '.'
+        FullStopCase { "code 100", "code 100.", "Digit" }, // '0' > '.'
+        FullStopCase { "Fehler: Datei \xc3\xa4", "Fehler: Datei \xc3\xa4.", "NonAsciiLetter" },
+        FullStopCase { "", "", "Empty" }),
+    [](const auto &test) { return std::string(test.param.label); });
 
 TEST(ErrorMessage, OutOfMemoryHasItsOwnText)
 {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct HintCase
 {
     const char *hint;
     const char *tooltip;
+    const char *label;
 };
 
 class ToolTipFromHintTest : public ::testing::TestWithParam<HintCase>
@@ -23,10 +26,12 @@ TEST_P(ToolTipFromHintTest, IsTheTextBeforeTheFirstBarWithLineBreaks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hints, ToolTipFromHintTest,
-    ::testing::Values(HintCase { "Reload system images|", "Reload system images" },
-        HintCase { "a \rb|", "a \nb" }, HintCase { "one|two|three", "one" },
-        HintCase { "no bar", "no bar" }, HintCase { "|long only", "" },
-        HintCase { "\r\r|", "\n\n" }, HintCase { "", "" }));
+    ::testing::Values(HintCase { "Reload system images|", "Reload system images", "ShortHint" },
+        HintCase { "a \rb|", "a \nb", "LineBreak" },
+        HintCase { "one|two|three", "one", "SeveralBars" },
+        HintCase { "no bar", "no bar", "NoBar" }, HintCase { "|long only", "", "LongHintOnly" },
+        HintCase { "\r\r|", "\n\n", "OnlyLineBreaks" }, HintCase { "", "", "Empty" }),
+    [](const auto &test) { return std::string(test.param.label); });
 
 TEST(SetHint, GivesTheTooltipAndItsDuration)
 {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -400,8 +401,9 @@ TEST_P(DepthChangeTest, ClearsSelectionAndPreview)
     EXPECT_EQ(Items().Count(), kFixturePictures);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, DepthChangeTest, ::testing::Values("RBtn4bit", "RBtn24bit", "GroupBox2"));
+INSTANTIATE_TEST_SUITE_P(Choices, DepthChangeTest,
+    ::testing::Values("RBtn4bit", "RBtn24bit", "GroupBox2"),
+    [](const auto &test) { return std::string(test.param); });
 
 TEST_F(FormTest, CheckedDepthAndSizeBoxClicksChangeNothing)
 {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -222,8 +223,9 @@ TEST_P(NothingSelectedTest, ShowsTheErrorBoxAndDoesNothingElse)
     EXPECT_EQ(Form().ListView1->Selected(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, NothingSelectedTest, ::testing::Values("SBtnSaveBmp", "SBtnSaveIcon"));
+INSTANTIATE_TEST_SUITE_P(Commands, NothingSelectedTest,
+    ::testing::Values("SBtnSaveBmp", "SBtnSaveIcon"),
+    [](const auto &test) { return std::string(test.param); });
 
 TEST_F(SaveTest, ErrorBoxClosesWithEnterSpaceAndEscape)
 {
@@ -243,6 +245,12 @@ TEST_F(SaveTest, ErrorBoxClosesWithEnterSpaceAndEscape)
 
 // --- "Save as BMP" ---------------------------------------------------------------------------
 
+// "Large4bit": the size shown and the depth chosen.
+template <typename Case> std::string SizeAndDepth(const Case &c)
+{
+    return std::string(c.large ? "Large" : "Small") + std::to_string(c.depth) + "bit";
+}
+
 struct BitmapCase
 {
     bool large;
@@ -252,7 +260,7 @@ struct BitmapCase
 
 void PrintTo(const BitmapCase &c, std::ostream *out)
 {
-    *out << (c.large ? "Large " : "Small ") << c.depth << " bits";
+    *out << SizeAndDepth(c);
 }
 
 class BitmapSaveTest : public SaveTest, public ::testing::WithParamInterface<BitmapCase>
@@ -306,10 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapSaveTest,
     ::testing::Values(BitmapCase { true, 4, 630 }, BitmapCase { true, 8, 2102 },
         BitmapCase { true, 24, 3126 }, BitmapCase { false, 4, 246 }, BitmapCase { false, 8, 1334 },
         BitmapCase { false, 24, 822 }),
-    [](const auto &p) {
-        return std::string(p.param.large ? "Large" : "Small") + std::to_string(p.param.depth)
-            + "bit";
-    });
+    [](const auto &test) { return SizeAndDepth(test.param); });
 
 // --- "Save sa ICO" ---------------------------------------------------------------------------
 
@@ -323,7 +328,7 @@ struct IconCase
 
 void PrintTo(const IconCase &c, std::ostream *out)
 {
-    *out << (c.large ? "Large " : "Small ") << c.depth << " bits";
+    *out << SizeAndDepth(c);
 }
 
 class IconSaveTest : public SaveTest, public ::testing::WithParamInterface<IconCase>
@@ -383,10 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, IconSaveTest,
     ::testing::Values(IconCase { true, 4, 4, 766 }, IconCase { true, 8, 8, 2238 },
         IconCase { true, 24, 8, 2238 }, IconCase { false, 4, 4, 766 },
         IconCase { false, 8, 8, 2238 }, IconCase { false, 24, 8, 2238 }),
-    [](const auto &p) {
-        return std::string(p.param.large ? "Large" : "Small") + std::to_string(p.param.depth)
-            + "bit";
-    });
+    [](const auto &test) { return SizeAndDepth(test.param); });
 
 TEST_F(SaveTest, IconDepthIsReadAfterTheDialogAndBitmapDepthBefore)
 {
@@ -532,8 +534,9 @@ TEST_P(ExistingFileTest, GoesThroughTheRealFileDialogWithoutAQuestion)
     EXPECT_EQ(Form().SaveDialog1->FileName, path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, ExistingFileTest, ::testing::Values("SBtnSaveBmp", "SBtnSaveIcon"));
+INSTANTIATE_TEST_SUITE_P(Commands, ExistingFileTest,
+    ::testing::Values("SBtnSaveBmp", "SBtnSaveIcon"),
+    [](const auto &test) { return std::string(test.param); });
 
 TEST_F(SaveTest, IconWithoutIconInformationLeavesAnExistingFileAsItWas)
 {
