@@ -3,6 +3,8 @@
 #include "encoding/Stream.h"
 #include "raster/Bitmap.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <ostream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,38 +113,13 @@ TEST_F(SafeFileTest, ErrorThrownWhileWritingKeepsTheTarget)
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
 }
 
-// Files may not grow past `limit` bytes while this lives: writes beyond it store less.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = limit;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool Active() const { return m_active; }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
-
 TEST_F(SafeFileTest, ShortWriteIsReportedAndKeepsTheTarget)
 {
     const QString path = PathOf("old.bin");
     WriteExisting(path, m_old);
     const QByteArray big(4096, 'x');
     {
-        const FileSizeLimit limit(1000);
+        const testsupport::FileSizeLimit limit(1000);
         ASSERT_TRUE(limit.Active());
         SafeFile file(path);
         EXPECT_LT(file.Write(Bytes(big)), static_cast<std::size_t>(big.size()));
@@ -163,7 +138,7 @@ TEST_F(SafeFileTest, ShortBitmapWriteKeepsTheTarget)
     bitmap.SetHeight(32);
     bitmap.SetWidth(32);
     {
-        const FileSizeLimit limit(1000); // the file needs 3126 bytes
+        const testsupport::FileSizeLimit limit(1000); // the file needs 3126 bytes
         ASSERT_TRUE(limit.Active());
         EXPECT_THROW(WriteBitmapFile(bitmap, path), encoding::StreamWriteError);
     }

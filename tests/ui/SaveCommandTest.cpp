@@ -5,6 +5,8 @@
 #include "ModalCloser.h"
 #include "SaveDialog.h"
 
+#include "FileSizeLimit.h"
+
 #include "raster/Gdi.h"
 #include "shell/ImageList.h"
 
@@ -22,9 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -83,32 +82,6 @@ private:
     // Guaranteed copy elision of Confirm/Cancel keeps `this` in the hook valid.
     Choice m_choice;
     std::vector<Offer> m_offers;
-};
-
-// Files larger than `bytes` cannot be written while it lives: a write past it fails as on a
-// full disk, without the signal that would end the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool IsSet() const { return m_set; }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
 };
 
 std::uint32_t Le(const QByteArray &bytes, qsizetype at, int size)
@@ -486,8 +459,8 @@ TEST_P(ExistingFileTest, IsKeptByteForByteWhenWritingFails)
     ModalCloser closer;
     {
         // The temporary file beside the target fills up part way through the header.
-        FileSizeLimit limit(40);
-        ASSERT_TRUE(limit.IsSet());
+        testsupport::FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.Active());
         Click(Button());
     }
     ASSERT_EQ(closer.SeenWindows().size(), 1U);
