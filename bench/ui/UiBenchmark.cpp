@@ -18,10 +18,10 @@ constexpr int kLargeCatalogue = 20000;
 
 std::shared_ptr<const shell::ImageCatalogue> LargeCatalogue()
 {
-    static std::unique_ptr<FixtureTheme> theme;
+    static std::unique_ptr<testsupport::FixtureTheme> theme;
     static std::shared_ptr<const shell::ImageCatalogue> catalogue;
     if (!catalogue) {
-        theme = FixtureTheme::Numbered(QStringLiteral("GdBench"), kLargeCatalogue, 32);
+        theme = testsupport::FixtureTheme::Numbered(QStringLiteral("GdBench"), kLargeCatalogue, 32);
         catalogue = theme->Catalogue();
     }
     return catalogue;

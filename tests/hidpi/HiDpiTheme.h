@@ -3,11 +3,12 @@
 // which file a picture came from and whether it was scaled on the way.
 #pragma once
 
+#include "SearchPath.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -25,7 +26,7 @@ public:
     HiDpiTheme();
 
     QString Name() const { return QStringLiteral("gd-hidpi"); }
-    QStringList SearchPaths() const { return { m_dir.path() }; }
+    QStringList SearchPaths() const { return { m_path.Path() }; }
     std::shared_ptr<const shell::ImageCatalogue> Catalogue() const;
 
     // The two colours of the checkerboard of picture `index` in its `size` file: `Even` where
@@ -35,5 +36,5 @@ public:
     static QImage Picture(int index, int size);
 
 private:
-    QTemporaryDir m_dir;
+    testsupport::SearchPath m_path;
 };

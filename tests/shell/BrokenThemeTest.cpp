@@ -2,8 +2,8 @@
 // sound themes have, with every picture rendered at its size and nothing hanging or crashing.
 #include "CatalogueFixture.h"
 #include "IconTheme.h"
+#include "SearchPath.h"
 #include "TestNames.h"
-#include "ThemeFixture.h"
 #include "shell/ImageCatalogue.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@
 namespace shell {
 namespace {
 
-using testing::SearchPath;
+using testsupport::SearchPath;
 
 const QColor kBrokenColour(200, 0, 0);
 const QColor kHicolorColour(0, 0, 200);

@@ -2,7 +2,7 @@
 // and 48 pixels, with duplicates made by symbolic links.
 #pragma once
 
-#include "ThemeFixture.h"
+#include "SearchPath.h"
 #include "shell/ImageCatalogue.h"
 
 #include <QColor>
@@ -29,7 +29,7 @@ public:
     QStringList SearchPaths() const { return { path.Path() }; }
     std::shared_ptr<const ImageCatalogue> Build(int largeSize = 32) const;
 
-    SearchPath path;
+    testsupport::SearchPath path;
 };
 
 // The entry brought by `iconName`, or -1.

@@ -1,7 +1,7 @@
 // Look-up rules of the theme index: exact size first, else the closest, theme by theme.
 #include "IconTheme.h"
+#include "SearchPath.h"
 #include "TestNames.h"
-#include "ThemeFixture.h"
 
 #include <QFileInfo>
 
@@ -14,8 +14,7 @@
 namespace shell {
 namespace {
 
-using testing::SearchPath;
-using testing::ThemeDir;
+using testsupport::SearchPath;
 
 // Theme "Look" inherits "LookParent", which inherits "Look" back (a loop the reader must
 // survive). A second search path holds more files for Look's directories but no index.
@@ -208,7 +207,7 @@ namespace {
 
 TEST(IconTheme, ReadsIndexesWrittenLoosely)
 {
-    testing::SearchPath path;
+    SearchPath path;
     path.WriteText(QStringLiteral("Raw/index.theme"),
         "# a comment\n\n[Icon Theme]\nName = Raw\r\n"
         "Directories = 32x32/a , nosection, 16x16/b,,\n"

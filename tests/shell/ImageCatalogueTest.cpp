@@ -22,9 +22,9 @@ namespace {
 using testing::CatalogueFixture;
 using testing::FixtureColours;
 using testing::IndexOf;
-using testing::SearchPath;
 using testing::SharedCatalogue;
 using testing::SharedFixture;
+using testsupport::SearchPath;
 
 QStringList Names(const ImageCatalogue &catalogue)
 {

@@ -322,7 +322,7 @@ public:
             QStringLiteral("Dense"), QStringList { path.Path() });
     }
 
-    testing::SearchPath path;
+    testsupport::SearchPath path;
     std::shared_ptr<const ImageCatalogue> catalogue;
 };
 

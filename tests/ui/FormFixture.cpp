@@ -14,6 +14,8 @@ constexpr int kDesignTextHeight = 13;
 
 } // namespace
 
+using testsupport::FixtureTheme;
+
 const std::vector<FixtureTheme::Icon> &FixtureIcons()
 {
     static const std::vector<FixtureTheme::Icon> icons {

@@ -30,7 +30,7 @@ class ImageCatalogue;
 // The theme the window lists: five distinct pictures, in this catalogue order: the generic
 // document (left half transparent, blue), the folder (red), the home folder (green), the PNG
 // type (yellow), and one picture that only the theme's MimeTypes context names (magenta).
-const std::vector<FixtureTheme::Icon> &FixtureIcons();
+const std::vector<testsupport::FixtureTheme::Icon> &FixtureIcons();
 inline constexpr int kFixturePictures = 5;
 
 class FormTest : public ::testing::Test
@@ -59,8 +59,8 @@ protected:
     void Click(QWidget *control, QPoint at = {});
     static QString TypeName(const char *mimeType);
 
-    static std::unique_ptr<FixtureTheme> s_theme;
-    static std::unique_ptr<FixtureTheme> s_emptyTheme;
+    static std::unique_ptr<testsupport::FixtureTheme> s_theme;
+    static std::unique_ptr<testsupport::FixtureTheme> s_emptyTheme;
     static std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TAboutForm> m_about;

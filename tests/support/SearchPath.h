@@ -1,7 +1,10 @@
-// Icon themes made on the spot in a temporary folder that stands for one icon search path.
+// Icon themes written by a test into a temporary folder that stands for one icon search path.
+// Every write that fails throws std::runtime_error, so a test never runs on half a theme.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -9,8 +12,9 @@
 
 #include <vector>
 
-namespace shell::testing {
+namespace testsupport {
 
+// One directory of a theme's index.
 struct ThemeDir
 {
     QString path; // e.g. "32x32/places"
@@ -22,16 +26,29 @@ struct ThemeDir
     int threshold = 0;
 };
 
+// The fixed-size directories "<size>x<size>/<folder>" of every size, each with every folder
+// ("places", "devices", "mimetypes" or "apps") and its context, in that order.
+std::vector<ThemeDir> FixedDirs(const std::vector<int> &sizes, const QStringList &folders);
+
+// `image` in PNG.
+QByteArray PngBytes(const QImage &image);
+
 class SearchPath
 {
 public:
     SearchPath();
+    SearchPath(const SearchPath &) = delete;
+    SearchPath &operator=(const SearchPath &) = delete;
+
     const QString &Path() const { return m_path; }
+    QString Absolute(const QString &relativePath) const;
 
     // Writes <theme>/index.theme listing `dirs`, with `inherits` unless empty.
     void WriteIndex(
         const QString &theme, const std::vector<ThemeDir> &dirs, const QString &inherits = {});
+    // Each write makes the folders the file needs.
     void WriteText(const QString &relativePath, const QByteArray &text);
+    QString WritePng(const QString &relativePath, const QImage &image);
     // A PNG of `size` pixels, every pixel `colour` (alpha kept, not premultiplied).
     QString WritePng(const QString &relativePath, QSize size, QColor colour);
     // An SVG square filled with `colour`, drawn at any size.
@@ -40,7 +57,6 @@ public:
     void MakeFolder(const QString &relativePath);
     // A named pipe: opening it for reading waits until someone writes.
     void MakePipe(const QString &relativePath);
-    QString Absolute(const QString &relativePath) const;
 
 private:
     void MakeParent(const QString &relativePath);
@@ -49,4 +65,4 @@ private:
     QString m_path;
 };
 
-} // namespace shell::testing
+} // namespace testsupport

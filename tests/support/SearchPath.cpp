@@ -1,19 +1,62 @@
-#include "ThemeFixture.h"
+#include "SearchPath.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 
-#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 #include <sys/stat.h>
 
-namespace shell::testing {
+namespace testsupport {
+namespace {
+
+[[noreturn]] void Fail(const char *what, const QString &path)
+{
+    throw std::runtime_error(std::string(what) + ' ' + path.toStdString());
+}
+
+QString ContextOf(const QString &folder)
+{
+    if (folder == QLatin1String("places"))
+        return QStringLiteral("Places");
+    if (folder == QLatin1String("devices"))
+        return QStringLiteral("Devices");
+    if (folder == QLatin1String("mimetypes"))
+        return QStringLiteral("MimeTypes");
+    if (folder == QLatin1String("apps"))
+        return QStringLiteral("Applications");
+    Fail("no context for the theme folder", folder);
+}
+
+} // namespace
+
+std::vector<ThemeDir> FixedDirs(const std::vector<int> &sizes, const QStringList &folders)
+{
+    std::vector<ThemeDir> dirs;
+    for (int size : sizes) {
+        for (const QString &folder : folders)
+            dirs.push_back({ QStringLiteral("%1x%1/%2").arg(size).arg(folder), size,
+                QStringLiteral("Fixed"), ContextOf(folder) });
+    }
+    return dirs;
+}
+
+QByteArray PngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode a PNG");
+    return bytes;
+}
 
 SearchPath::SearchPath() : m_path(QFileInfo(m_dir.path()).canonicalFilePath())
 {
-    EXPECT_TRUE(m_dir.isValid());
+    if (!m_dir.isValid() || m_path.isEmpty())
+        Fail("no temporary folder for an icon search path", m_dir.errorString());
 }
 
 QString SearchPath::Absolute(const QString &relativePath) const
@@ -23,15 +66,17 @@ QString SearchPath::Absolute(const QString &relativePath) const
 
 void SearchPath::MakeParent(const QString &relativePath)
 {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Absolute(relativePath)).path()));
+    const QString parent = QFileInfo(Absolute(relativePath)).path();
+    if (!QDir().mkpath(parent))
+        Fail("cannot make", parent);
 }
 
 void SearchPath::WriteText(const QString &relativePath, const QByteArray &text)
 {
     MakeParent(relativePath);
     QFile file(Absolute(relativePath));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(text), text.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+        Fail("cannot write", file.fileName());
 }
 
 void SearchPath::WriteIndex(
@@ -61,13 +106,17 @@ void SearchPath::WriteIndex(
     WriteText(theme + QLatin1String("/index.theme"), text.toUtf8());
 }
 
+QString SearchPath::WritePng(const QString &relativePath, const QImage &image)
+{
+    WriteText(relativePath, PngBytes(image));
+    return Absolute(relativePath);
+}
+
 QString SearchPath::WritePng(const QString &relativePath, QSize size, QColor colour)
 {
-    MakeParent(relativePath);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour.rgba());
-    EXPECT_TRUE(image.save(Absolute(relativePath), "PNG"));
-    return Absolute(relativePath);
+    return WritePng(relativePath, image);
 }
 
 QString SearchPath::WriteSvg(const QString &relativePath, QColor colour)
@@ -84,18 +133,21 @@ QString SearchPath::WriteSvg(const QString &relativePath, QColor colour)
 void SearchPath::Link(const QString &relativeLink, const QString &target)
 {
     MakeParent(relativeLink);
-    ASSERT_TRUE(QFile::link(target, Absolute(relativeLink)));
+    if (!QFile::link(target, Absolute(relativeLink)))
+        Fail("cannot link", Absolute(relativeLink));
 }
 
 void SearchPath::MakeFolder(const QString &relativePath)
 {
-    ASSERT_TRUE(QDir().mkpath(Absolute(relativePath)));
+    if (!QDir().mkpath(Absolute(relativePath)))
+        Fail("cannot make", Absolute(relativePath));
 }
 
 void SearchPath::MakePipe(const QString &relativePath)
 {
     MakeParent(relativePath);
-    ASSERT_EQ(mkfifo(QFile::encodeName(Absolute(relativePath)).constData(), 0644), 0);
+    if (mkfifo(QFile::encodeName(Absolute(relativePath)).constData(), 0644) != 0)
+        Fail("cannot make the pipe", Absolute(relativePath));
 }
 
-} // namespace shell::testing
+} // namespace testsupport

@@ -1,11 +1,12 @@
-// A small freedesktop icon theme written to a temporary folder, so that a test knows every
-// picture the catalogue will hold.
+// A small icon theme of square PNG pictures, written to a temporary folder, so that a test knows
+// every picture the catalogue will hold.
 #pragma once
+
+#include "SearchPath.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -14,33 +15,37 @@ namespace shell {
 class ImageCatalogue;
 }
 
+namespace testsupport {
+
 class FixtureTheme
 {
 public:
     struct Icon
     {
-        QString context; // "places", "mimetypes", "devices"
+        QString context; // the theme folder: "places", "mimetypes", "devices"
         QString name;
         QColor colour;
         bool transparentLeftHalf = false;
     };
 
-    // Writes `icons` at each of `sizes` (square, PNG).
+    // Writes `icons` at each of `sizes`.
     FixtureTheme(const QString &themeName, const std::vector<Icon> &icons,
         const std::vector<int> &sizes = { 16, 32 });
 
-    // `count` icons named "<prefix>-00000"... in the MimeTypes context, one size, one shared
+    // `count` icons named "gd-sample-00000"... in the MimeTypes context, one size, one shared
     // picture each (distinct files, so distinct entries).
     static std::unique_ptr<FixtureTheme> Numbered(const QString &themeName, int count, int size);
 
     QString Name() const { return m_name; }
-    QStringList SearchPaths() const { return { m_dir.path() }; }
+    QStringList SearchPaths() const { return { m_path.Path() }; }
     std::shared_ptr<const shell::ImageCatalogue> Catalogue(int largeSize = 32) const;
 
 private:
-    FixtureTheme(const QString &themeName);
-    void WriteIndex(const QStringList &contexts, const std::vector<int> &sizes);
+    explicit FixtureTheme(const QString &themeName) : m_name(themeName) { }
+    QString PicturePath(int size, const QString &context, const QString &name) const;
 
-    QTemporaryDir m_dir;
+    SearchPath m_path;
     QString m_name;
 };
+
+} // namespace testsupport
