@@ -11,11 +11,14 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +50,29 @@ int runModal(TAboutForm &form, const std::function<void()> &whileShown)
     QObject::connect(&guard, &QTimer::timeout, &form, [&form] { form.done(kGivenUp); });
     guard.start(kGuardMs);
     return form.exec();
+}
+
+// A control of the window by the name of its member.
+QWidget *controlNamed(const TAboutForm &form, const QString &name)
+{
+    const std::pair<QString, QWidget *> controls[] = {
+        { u"Bevel1"_s, form.Bevel1 },
+        { u"BitBtn1"_s, form.BitBtn1 },
+        { u"Label1"_s, form.Label1 },
+        { u"Label2"_s, form.Label2 },
+        { u"Label3"_s, form.Label3 },
+        { u"Label4"_s, form.Label4 },
+        { u"Image1"_s, form.Image1 },
+        { u"Label5"_s, form.Label5 },
+        { u"Label6"_s, form.Label6 },
+        { u"Label7"_s, form.Label7 },
+        { u"Label8"_s, form.Label8 },
+    };
+    for (const auto &[controlName, control] : controls) {
+        if (controlName == name)
+            return control;
+    }
+    return nullptr;
 }
 
 QPoint centreInWindow(QWidget *widget)
@@ -187,17 +213,7 @@ void TestAbout::controls()
     QFETCH(QColor, colour);
 
     TAboutForm form;
-    const QMap<QString, QLabel *> labels = {
-        { u"Label1"_s, form.Label1 },
-        { u"Label2"_s, form.Label2 },
-        { u"Label3"_s, form.Label3 },
-        { u"Label4"_s, form.Label4 },
-        { u"Label5"_s, form.Label5 },
-        { u"Label6"_s, form.Label6 },
-        { u"Label7"_s, form.Label7 },
-        { u"Label8"_s, form.Label8 },
-    };
-    QLabel *label = labels.value(name);
+    auto *label = qobject_cast<QLabel *>(controlNamed(form, name));
     QVERIFY(label);
     QCOMPARE(label->parentWidget(), &form);
     QCOMPARE(label->pos(), QPoint(scaled(designPos.x()), scaled(designPos.y())));
@@ -271,7 +287,8 @@ void TestAbout::closes()
     QFETCH(int, wayValue);
     const Way way = static_cast<Way>(wayValue);
 
-    QPointer<TAboutForm> form = new TAboutForm;
+    auto owner = std::make_unique<TAboutForm>();
+    const QPointer<TAboutForm> form = owner.get();
     bool focusedOnOk = false;
     const int result = runModal(*form, [&] {
         focusedOnOk = QApplication::focusWidget() == form->BitBtn1;
@@ -301,13 +318,14 @@ void TestAbout::closes()
         }
     });
 
+    if (!form)
+        static_cast<void>(owner.release()); // it deleted itself; the check below says so
     QVERIFY(focusedOnOk);
     QVERIFY2(result != kGivenUp, "the window did not close");
     // Closing a modally shown window ends its modal show with cancel.
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(form); // hidden, not destroyed
     QVERIFY(form->isHidden());
-    delete form;
 }
 
 void TestAbout::escapeLeavesItOpen()
@@ -328,7 +346,10 @@ void TestAbout::escapeLeavesItOpen()
 
 void TestAbout::secondShowingIsTheSameWindowWhereItWasLeft()
 {
-    AboutForm = new TAboutForm;
+    const auto owner = std::make_unique<TAboutForm>();
+    AboutForm = owner.get();
+    // Whatever check fails, the program-wide reference does not outlive the window.
+    const auto forget = qScopeGuard([] { AboutForm = nullptr; });
     TAboutForm *const first = AboutForm;
     QPoint firstPos, secondPos;
     QWidget *firstFocus = nullptr;
@@ -359,9 +380,6 @@ void TestAbout::secondShowingIsTheSameWindowWhereItWasLeft()
     QCOMPARE(AboutForm->size(), firstSize);
     QCOMPARE(secondFocus, AboutForm->BitBtn1);
     QCOMPARE(result, int(QDialog::Rejected));
-
-    delete AboutForm;
-    AboutForm = nullptr;
 }
 
 void TestAbout::blocksOtherWindowsWhileShown_data()
@@ -567,20 +585,7 @@ void TestAbout::everyControlHasAnAccessibleName()
     QFETCH(int, role);
 
     TAboutForm form;
-    const QMap<QString, QWidget *> controls = {
-        { u"Bevel1"_s, form.Bevel1 },
-        { u"BitBtn1"_s, form.BitBtn1 },
-        { u"Label1"_s, form.Label1 },
-        { u"Label2"_s, form.Label2 },
-        { u"Label3"_s, form.Label3 },
-        { u"Label4"_s, form.Label4 },
-        { u"Image1"_s, form.Image1 },
-        { u"Label5"_s, form.Label5 },
-        { u"Label6"_s, form.Label6 },
-        { u"Label7"_s, form.Label7 },
-        { u"Label8"_s, form.Label8 },
-    };
-    QWidget *widget = controls.value(control);
+    QWidget *widget = controlNamed(form, control);
     QVERIFY(widget);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
