@@ -177,6 +177,9 @@ raster::UniqueIcon ImageList::GetIcon(int index) const
 
 SystemImageLists CreateImages(QObject *owner, int largeSize, int smallSize)
 {
+    // Without an owner nothing would free them.
+    if (!owner)
+        return {};
     SystemImageLists lists;
     lists.large = new ImageList(owner);
     lists.large->Attach(ImageCatalogue::System(largeSize), largeSize);
@@ -200,6 +203,8 @@ QImage ToQImage(const raster::Bitmap &bitmap)
     if (!bitmap.HasStore())
         return {};
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    if (image.isNull()) // out of memory
+        return image;
     for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (std::int32_t x = 0; x < bitmap.Width(); ++x)
@@ -226,6 +231,8 @@ QImage ToQImage(raster::HIcon icon)
         return {};
 
     QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) // out of memory
+        return image;
     for (std::int32_t y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (std::int32_t x = 0; x < width; ++x) {

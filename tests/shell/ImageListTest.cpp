@@ -5,6 +5,7 @@
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
+#include "ResourceLimits.h"
 #include "TestNames.h"
 
 #include <QGuiApplication>
@@ -15,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 namespace shell {
 namespace {
@@ -111,6 +114,15 @@ TEST_F(ImageListTest, CreateImagesMakesBothListsOverOneCatalogue)
     }
     // Freeing the owner and its lists leaves the shared catalogue intact.
     EXPECT_EQ(SharedCatalogue()->Count(), 11);
+    ImageCatalogue::SetSystem(nullptr);
+}
+
+TEST_F(ImageListTest, CreateImagesWithoutAnOwnerMakesNothing)
+{
+    ImageCatalogue::SetSystem(SharedCatalogue());
+    const SystemImageLists lists = CreateImages(nullptr, 32, 16);
+    EXPECT_EQ(lists.large, nullptr);
+    EXPECT_EQ(lists.small, nullptr);
     ImageCatalogue::SetSystem(nullptr);
 }
 
@@ -291,6 +303,42 @@ TEST_F(ImageListTest, BitmapsAreShownAsTheyAre)
     ASSERT_EQ(shown.size(), QSize(32, 32));
     for (int y : { 0, 8, 31 })
         EXPECT_EQ(shown.pixel(5, y), bitmap.Pixel(5, y)) << y;
+}
+
+// The address space the process has mapped now, in bytes; 0 if it cannot be read.
+rlim_t MappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    if (!(statm >> pages))
+        return 0;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(ImageListTest, NoMemoryForThePictureGivesANullImage)
+{
+    // A monochrome icon 8192 pixels square: 16 MB of mask, 256 MB as a picture to show.
+    constexpr int kSide = 8192;
+    const raster::UniqueBitmap mask(raster::CreateBitmap(kSide, 2 * kSide, 1, 1));
+    ASSERT_TRUE(mask);
+    raster::IconInfo info;
+    info.hbmMask = mask.get();
+    const raster::UniqueIcon icon(raster::CreateIconIndirect(info));
+    ASSERT_TRUE(icon);
+    // A bitmap of 48 MB, 64 MB as a picture.
+    raster::Bitmap bitmap;
+    bitmap.SetPixelFormat(raster::PixelFormat::Bits24);
+    bitmap.SetHeight(kSide / 2);
+    bitmap.SetWidth(kSide / 2);
+    ASSERT_TRUE(bitmap.HasStore());
+
+    const rlim_t mapped = MappedBytes();
+    ASSERT_GT(mapped, 0U);
+    // Room for the icon's copies of its bitmaps, none for either picture.
+    const testsupport::ResourceLimit limit(RLIMIT_AS, mapped + (48U << 20));
+    ASSERT_TRUE(limit.Active());
+    EXPECT_TRUE(ToQImage(icon.get()).isNull());
+    EXPECT_TRUE(ToQImage(bitmap).isNull());
 }
 
 // --- high-density screens ------------------------------------------------------------------

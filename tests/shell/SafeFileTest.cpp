@@ -3,7 +3,7 @@
 #include "encoding/Stream.h"
 #include "raster/Bitmap.h"
 
-#include "FileSizeLimit.h"
+#include "ResourceLimits.h"
 
 #include <QDir>
 #include <QFile>

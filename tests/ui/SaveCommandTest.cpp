@@ -5,7 +5,7 @@
 #include "ModalCloser.h"
 #include "SaveDialog.h"
 
-#include "FileSizeLimit.h"
+#include "ResourceLimits.h"
 
 #include "raster/Gdi.h"
 #include "shell/ImageList.h"

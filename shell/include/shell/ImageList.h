@@ -25,7 +25,7 @@ public:
     // Attaches the shared catalogue at `pictureSize`; null leaves the object without one.
     void Attach(std::shared_ptr<const ImageCatalogue> catalogue, int pictureSize);
     bool HasHandle() const { return static_cast<bool>(m_catalogue); }
-    int Width() const { return m_width; }   // 16 until attached
+    int Width() const { return m_width; } // 16 until attached
     int Height() const { return m_height; } // 16 until attached
     int Count() const; // 0 without a catalogue; asked anew at every call
     QString TypeName(int index) const;
@@ -54,14 +54,15 @@ struct SystemImageLists
 };
 
 // Makes both image list objects, owned by `owner`, attached to the system catalogue at
-// `largeSize` and `smallSize`.
+// `largeSize` and `smallSize`. Without an owner it makes neither: both are null.
 SystemImageLists CreateImages(QObject *owner, int largeSize, int smallSize);
 
 // Sizes `bitmap` to the list's image size (height first, then width) and draws picture
 // `index` into it. Without a catalogue the bitmap is left unchanged. Returns `bitmap`.
 raster::Bitmap &GetImage(const ImageList &list, int index, raster::Bitmap &bitmap);
 
-// Converts a bitmap or an icon for display.
+// Converts a bitmap or an icon for display; a null image when there is nothing to show or no
+// memory for the picture.
 QImage ToQImage(const raster::Bitmap &bitmap);
 QImage ToQImage(raster::HIcon icon); // through its mask: transparent where the mask is set
 
