@@ -132,8 +132,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     BitBtn1->setGeometry(scale(132), scale(160), scale(75), scale(25));
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
-    // The button's own part comes first: it marks the result OK before the handler closes.
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { setResult(QDialog::Accepted); });
+    // OK only closes the window, so a modal showing ends as cancelled, like every other way out.
     connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::BitBtn1Click);
 
     const std::pair<QWidget *, QString> names[]
