@@ -1,8 +1,9 @@
 #include "About.h"
 
+#include "DesignScale.h"
+
 #include <QColor>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -27,31 +28,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The layout below is drawn for a window font whose text height is 13 pixels; another text height
-// scales every position and size in proportion (but not the fonts, nor the picture).
-constexpr int kDesignTextHeight = 13;
-
 // The outer 350 x 224 of the design less its frame (4 pixels each side, a 19-pixel caption).
 constexpr int kDesignClientWidth = 342;
 constexpr int kDesignClientHeight = 197;
 constexpr int kDesignLeft = 249;
 constexpr int kDesignTop = 156;
-
-class Scale
-{
-public:
-    explicit Scale(int textHeight)
-        : m_numerator(textHeight > 0 ? textHeight : kDesignTextHeight) { }
-
-    // Rounded like the classic MulDiv, for the non-negative values used here.
-    int operator()(int value) const
-    {
-        return (value * m_numerator + kDesignTextHeight / 2) / kDesignTextHeight;
-    }
-
-private:
-    int m_numerator;
-};
 
 // Pixel sizes are character heights (em), as the design gives them.
 QFont makeFont(const QString &family, int pixelSize, bool bold)
@@ -63,8 +44,8 @@ QFont makeFont(const QString &family, int pixelSize, bool bold)
 }
 
 // A label that sizes itself to its text, placed at a design position.
-QLabel *makeLabel(QWidget *parent, const Scale &scale, int left, int top, const QString &text,
-    const QFont *font = nullptr, const QColor *colour = nullptr)
+QLabel *makeLabel(QWidget *parent, const ui::DesignScale &scale, int left, int top,
+    const QString &text, const QFont *font = nullptr, const QColor *colour = nullptr)
 {
     auto *label = new QLabel(text, parent);
     if (font)
@@ -75,7 +56,7 @@ QLabel *makeLabel(QWidget *parent, const Scale &scale, int left, int top, const 
         label->setPalette(palette);
     }
     label->adjustSize();
-    label->move(scale(left), scale(top));
+    label->move(scale.Scaled(left), scale.Scaled(top));
     return label;
 }
 
@@ -91,15 +72,15 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     setWindowIcon(QIcon(u":/mainicon.xpm"_s));
     setFont(makeFont(u"MS Sans Serif"_s, 11, false));
 
-    const Scale scale(QFontMetrics(font()).height());
+    const ui::DesignScale scale(font());
     move(kDesignLeft, kDesignTop);
-    resize(scale(kDesignClientWidth), scale(kDesignClientHeight));
+    resize(scale.Scaled(kDesignClientWidth), scale.Scaled(kDesignClientHeight));
 
     // Created in painting order: each widget is drawn over the ones made before it.
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel1->setLineWidth(1);
-    Bevel1->setGeometry(scale(16), scale(12), scale(309), scale(133));
+    Bevel1->setGeometry(scale.Scaled(16), scale.Scaled(12), scale.Scaled(309), scale.Scaled(133));
     // A frame has no text of its own; screen readers name it by what it holds.
     Bevel1->setAccessibleName(u"Program information"_s);
 
@@ -119,7 +100,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     const QPixmap picture(u":/about.png"_s);
     Image1->setPixmap(picture);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setGeometry(scale(36), scale(32), picture.width(), picture.height());
+    Image1->setGeometry(scale.Scaled(36), scale.Scaled(32), picture.width(), picture.height());
     Image1->setAccessibleName(u"About picture"_s);
 
     // The logo: each line in yellow, then in red just below it, over the picture.
@@ -129,7 +110,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     Label8 = makeLabel(this, scale, 51, 72, u"Deck"_s, &logoFont, &red);
 
     BitBtn1 = new QPushButton(QIcon(u":/ok.xpm"_s), u"OK"_s, this);
-    BitBtn1->setGeometry(scale(132), scale(160), scale(75), scale(25));
+    BitBtn1->setGeometry(scale.Scaled(132), scale.Scaled(160), scale.Scaled(75), scale.Scaled(25));
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
     // OK only closes the window, so a modal showing ends as cancelled, like every other way out.

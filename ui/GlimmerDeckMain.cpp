@@ -22,8 +22,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// The layout is designed for a window font whose text is this high; other heights scale it.
-constexpr int kDesignTextHeight = 13;
 constexpr int kFontPixelSize = 11;
 // The type-name text of one picture is at most this long.
 constexpr qsizetype kTypeNameLength = 80;
@@ -99,11 +97,7 @@ TForm1::~TForm1()
 
 int TForm1::Scaled(int designValue) const
 {
-    // Rounded like a multiply-then-divide of the platform.
-    const long long scaled
-        = (static_cast<long long>(designValue) * m_textHeight + kDesignTextHeight / 2)
-        / kDesignTextHeight;
-    return static_cast<int>(scaled);
+    return m_scale.Scaled(designValue);
 }
 
 void TForm1::CreateControls()
@@ -112,7 +106,7 @@ void TForm1::CreateControls()
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(kFontPixelSize);
     setFont(windowFont);
-    m_textHeight = QFontMetrics(windowFont).height();
+    m_scale = ui::DesignScale(windowFont);
 
     // Made first so that it comes first in the tab order.
     ListView1 = new ListView(this);

@@ -2,6 +2,7 @@
 // colour-depth choices and the three command buttons.
 #pragma once
 
+#include "DesignScale.h"
 #include "GroupBox.h"
 #include "ListView.h"
 #include "SaveDialog.h"
@@ -80,7 +81,7 @@ private:
     int FIconWidth = 0;
     int FIconHeight = 0;
 
-    int m_textHeight = 0;
+    ui::DesignScale m_scale { ui::DesignScale::kDesignTextHeight };
 };
 
 extern TForm1 *Form1;

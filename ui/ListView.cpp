@@ -1,5 +1,7 @@
 #include "ListView.h"
 
+#include "DesignScale.h"
+
 #include "shell/ImageList.h"
 
 #include <QFocusEvent>
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr int kDesignTextHeight = 13;
 constexpr int kIconSpacing = 75; // cell width of the icon view at the design text height
 constexpr int kIconCaptionLines = 3; // the index, and a type name that may wrap once
 constexpr int kDefaultPictureSize = 32;
@@ -127,7 +128,7 @@ void ListView::UpdateItemSize()
     const QSize pictureSize = iconSize();
     QSize size;
     if (m_style == ViewStyle::Icon) {
-        const int cellWidth = kIconSpacing * metrics.height() / kDesignTextHeight;
+        const int cellWidth = ui::DesignScale(metrics.height()).Scaled(kIconSpacing);
         const int width = std::max(cellWidth, pictureSize.width() + 2 * metrics.height());
         const int height = pictureSize.height() + kIconCaptionLines * metrics.lineSpacing() + 8;
         size = QSize(width, height);

@@ -1,5 +1,6 @@
 // The About window on Qt's offscreen platform: layout, closing, modality and the logo's painting.
 #include "About.h"
+#include "DesignScale.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -27,13 +28,12 @@ namespace {
 constexpr int kGivenUp = 4711;
 constexpr int kGuardMs = 5000;
 
-// The layout scales with the window font's text height against the 13 pixels it was drawn for.
+// The layout scales with the window font's text height.
 int scaled(int designValue)
 {
     QFont font(u"MS Sans Serif"_s);
     font.setPixelSize(11);
-    const int textHeight = QFontMetrics(font).height();
-    return (designValue * textHeight + 6) / 13;
+    return ui::DesignScale(font).Scaled(designValue);
 }
 
 // Runs the window's modal loop and calls `whileShown` from inside it once the window is active.

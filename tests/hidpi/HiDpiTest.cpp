@@ -2,6 +2,7 @@
 // 16 pixels) while the list view draws its pictures from the theme's larger files, unblurred.
 #include "HiDpiTheme.h"
 
+#include "DesignScale.h"
 #include "GlimmerDeckMain.h"
 #include "ListView.h"
 #include "SaveDialog.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -277,8 +277,7 @@ protected:
 
     static int Scaled(const QWidget &window, int designValue)
     {
-        const int textHeight = QFontMetrics(window.font()).height();
-        return (designValue * textHeight + 6) / 13;
+        return ui::DesignScale(window.font()).Scaled(designValue);
     }
 
     // Selects picture `index` with a left press, as the user does.

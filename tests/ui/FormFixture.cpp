@@ -1,18 +1,13 @@
 #include "FormFixture.h"
 
+#include "DesignScale.h"
+
 #include "shell/ImageCatalogue.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontMetrics>
 #include <QMimeDatabase>
 #include <QTest>
-
-namespace {
-
-constexpr int kDesignTextHeight = 13;
-
-} // namespace
 
 using testsupport::FixtureTheme;
 
@@ -83,8 +78,7 @@ int FormTest::Scaled(int design) const
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
-    const int textHeight = QFontMetrics(font).height();
-    return (design * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
+    return ui::DesignScale(font).Scaled(design);
 }
 
 QStringList FormTest::Captions()
