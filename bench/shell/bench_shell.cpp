@@ -2,8 +2,6 @@
 // in the milliseconds: it lists each theme folder once and renders nothing.
 #include "shell/ImageCatalogue.h"
 
-#include "IconTheme.h"
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -110,7 +108,7 @@ int main(int argc, char **argv)
     QStringList themes { system->ThemeName() };
     for (const char *fallback : { "Adwaita", "breeze", "Papirus" }) {
         const QString name = QLatin1String(fallback);
-        if (shell::IconTheme::Exists(name, paths) && !themes.contains(name))
+        if (shell::ImageCatalogue::IsThemeInstalled(name, paths) && !themes.contains(name))
             themes.append(name);
     }
     for (const QString &theme : themes) {

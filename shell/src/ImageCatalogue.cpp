@@ -180,6 +180,11 @@ QString ImageCatalogue::EffectiveThemeName(const QStringList &searchPaths)
     return QStringLiteral("hicolor");
 }
 
+bool ImageCatalogue::IsThemeInstalled(const QString &themeName, const QStringList &searchPaths)
+{
+    return IconTheme::Exists(themeName, searchPaths);
+}
+
 QStringList ImageCatalogue::DefaultSearchPaths()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");

@@ -290,6 +290,19 @@ INSTANTIATE_TEST_SUITE_P(Choices, EffectiveTheme,
         return testsupport::Identifier(desktop + "_gives_" + test.param.expected);
     });
 
+TEST(ThemeInstalled, NeedsTheIndexInASearchPath)
+{
+    SearchPath path;
+    path.WriteIndex(
+        QStringLiteral("Indexed"), testsupport::FixedDirs({ 32 }, { QStringLiteral("places") }));
+    path.WritePng(QStringLiteral("Bare/32x32/places/folder.png"), QSize(32, 32), Qt::red);
+    const QStringList paths { path.Path() };
+    EXPECT_TRUE(ImageCatalogue::IsThemeInstalled(QStringLiteral("Indexed"), paths));
+    EXPECT_FALSE(ImageCatalogue::IsThemeInstalled(QStringLiteral("Bare"), paths));
+    EXPECT_FALSE(ImageCatalogue::IsThemeInstalled(QStringLiteral("Absent"), paths));
+    EXPECT_FALSE(ImageCatalogue::IsThemeInstalled(QStringLiteral("Indexed"), {}));
+}
+
 class EnvironmentGuard
 {
 public:

@@ -19,9 +19,9 @@ class ImageCatalogue
 public:
     struct Entry
     {
-        QString iconName;  // the name that brought the picture
-        QString typeName;  // MIME comment, or empty
-        QString key;       // the resolved file that makes the picture distinct
+        QString iconName; // the name that brought the picture
+        QString typeName; // MIME comment, or empty
+        QString key; // the resolved file that makes the picture distinct
     };
 
     static constexpr int kDefaultLargeSize = 32;
@@ -31,7 +31,7 @@ public:
     // folders), using the MIME database. An unknown theme gives what hicolor has. Two names
     // are one picture when they lead to the same file at `largeSize`.
     ImageCatalogue(const QString &themeName, const QStringList &searchPaths,
-                   int largeSize = kDefaultLargeSize);
+        int largeSize = kDefaultLargeSize);
     ~ImageCatalogue();
     ImageCatalogue(const ImageCatalogue &) = delete;
     ImageCatalogue &operator=(const ImageCatalogue &) = delete;
@@ -44,6 +44,8 @@ public:
     static void SetSystem(std::shared_ptr<const ImageCatalogue> catalogue);
     // The theme the program uses: the desktop's, else the first installed of the fallbacks.
     static QString EffectiveThemeName(const QStringList &searchPaths);
+    // Whether a folder of `searchPaths` holds the theme with its index.
+    static bool IsThemeInstalled(const QString &themeName, const QStringList &searchPaths);
     // $XDG_DATA_HOME/icons, each $XDG_DATA_DIRS/icons, /usr/share/pixmaps.
     static QStringList DefaultSearchPaths();
 
