@@ -32,6 +32,14 @@ glimmerdeck_install() {
       return 1
     fi
   fi
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+  # Checked here: the callers' set -e does not apply where this runs as a condition.
+  if ! "${sudo[@]}" apt-get update -qq; then
+    echo "error: apt-get update failed, so these Debian packages cannot be installed: ${missing[*]}" >&2
+    return 1
+  fi
+  # Through env: sudo would drop the variable.
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; then
+    echo "error: apt-get install failed for: ${missing[*]}" >&2
+    return 1
+  fi
 }
