@@ -4,13 +4,13 @@
 #include "raster/Bitmap.h"
 
 #include "ResourceLimits.h"
+#include "SaveFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,8 @@
 namespace shell {
 namespace {
 
-QByteArray Read(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::span<const std::uint8_t> Bytes(const QByteArray &bytes)
 {
@@ -36,25 +31,10 @@ std::span<const std::uint8_t> Bytes(const QByteArray &bytes)
         static_cast<std::size_t>(bytes.size()) };
 }
 
-class SafeFileTest : public ::testing::Test
+// Each test saves into a folder of its own, where FolderContents() shows any file left behind.
+class SafeFileTest : public ::testing::Test, protected testsupport::SaveFolder
 {
 protected:
-    QString PathOf(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
-    void WriteExisting(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-    // Whatever a save left in the folder: the target only, never a temporary file.
-    QStringList FolderContents() const
-    {
-        return QDir(m_dir.path())
-            .entryList(
-                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
-    }
-
-    QTemporaryDir m_dir;
     const QByteArray m_old = QByteArrayLiteral("the old content, longer than the new one");
 };
 
@@ -67,32 +47,32 @@ TEST_F(SafeFileTest, CommitWritesEveryByte)
         EXPECT_EQ(file.Write(Bytes(bytes)), static_cast<std::size_t>(bytes.size()));
         file.Commit();
     }
-    EXPECT_EQ(Read(path), bytes);
+    EXPECT_EQ(ReadFile(path), bytes);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("new.bin") });
 }
 
 TEST_F(SafeFileTest, CommitReplacesAnExistingFileWhole)
 {
     const QString path = PathOf("old.bin");
-    WriteExisting(path, m_old);
+    WriteFile(path, m_old);
     {
         SafeFile file(path);
         encoding::WriteBuffer(file, Bytes("new"));
         file.Commit();
     }
-    EXPECT_EQ(Read(path), QByteArrayLiteral("new"));
+    EXPECT_EQ(ReadFile(path), QByteArrayLiteral("new"));
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
 }
 
 TEST_F(SafeFileTest, AbandonedSaveKeepsTheTargetAndLeavesNothing)
 {
     const QString existing = PathOf("old.bin");
-    WriteExisting(existing, m_old);
+    WriteFile(existing, m_old);
     {
         SafeFile file(existing);
         encoding::WriteBuffer(file, Bytes("partial"));
     }
-    EXPECT_EQ(Read(existing), m_old);
+    EXPECT_EQ(ReadFile(existing), m_old);
     {
         SafeFile file(PathOf("never.bin"));
         encoding::WriteBuffer(file, Bytes("partial"));
@@ -103,20 +83,20 @@ TEST_F(SafeFileTest, AbandonedSaveKeepsTheTargetAndLeavesNothing)
 TEST_F(SafeFileTest, ErrorThrownWhileWritingKeepsTheTarget)
 {
     const QString path = PathOf("old.bin");
-    WriteExisting(path, m_old);
+    WriteFile(path, m_old);
     try {
         SafeFile file(path);
         encoding::WriteBuffer(file, Bytes("half of it"));
         throw encoding::StreamWriteError();
     } catch (const encoding::StreamWriteError &) { }
-    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(ReadFile(path), m_old);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
 }
 
 TEST_F(SafeFileTest, ShortWriteIsReportedAndKeepsTheTarget)
 {
     const QString path = PathOf("old.bin");
-    WriteExisting(path, m_old);
+    WriteFile(path, m_old);
     const QByteArray big(4096, 'x');
     {
         const testsupport::FileSizeLimit limit(1000);
@@ -125,14 +105,14 @@ TEST_F(SafeFileTest, ShortWriteIsReportedAndKeepsTheTarget)
         EXPECT_LT(file.Write(Bytes(big)), static_cast<std::size_t>(big.size()));
         EXPECT_THROW(encoding::WriteBuffer(file, Bytes(big)), encoding::StreamWriteError);
     }
-    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(ReadFile(path), m_old);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bin") });
 }
 
 TEST_F(SafeFileTest, ShortBitmapWriteKeepsTheTarget)
 {
     const QString path = PathOf("old.bmp");
-    WriteExisting(path, m_old);
+    WriteFile(path, m_old);
     raster::Bitmap bitmap;
     bitmap.SetPixelFormat(raster::PixelFormat::Bits24);
     bitmap.SetHeight(32);
@@ -142,7 +122,7 @@ TEST_F(SafeFileTest, ShortBitmapWriteKeepsTheTarget)
         ASSERT_TRUE(limit.Active());
         EXPECT_THROW(WriteBitmapFile(bitmap, path), encoding::StreamWriteError);
     }
-    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(ReadFile(path), m_old);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("old.bmp") });
 }
 
@@ -159,8 +139,8 @@ class SafeFileUncreatable : public SafeFileTest,
 
 TEST_P(SafeFileUncreatable, ReportsCannotCreateFileWithThePath)
 {
-    WriteExisting(PathOf("plain-file"), m_old);
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("a-folder")));
+    WriteFile(PathOf("plain-file"), m_old);
+    ASSERT_TRUE(QDir(FolderPath()).mkdir(QStringLiteral("a-folder")));
     const QString path = PathOf(GetParam().relativePath);
     try {
         SafeFile file(path);
@@ -168,7 +148,7 @@ TEST_P(SafeFileUncreatable, ReportsCannotCreateFileWithThePath)
     } catch (const FileCreateError &error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + path.toStdString());
     }
-    EXPECT_EQ(Read(PathOf("plain-file")), m_old);
+    EXPECT_EQ(ReadFile(PathOf("plain-file")), m_old);
     EXPECT_EQ(FolderContents(),
         (QStringList { QStringLiteral("a-folder"), QStringLiteral("plain-file") }));
     EXPECT_TRUE(QDir(PathOf("a-folder")).isEmpty());
@@ -185,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SafeFileUncreatable,
 TEST_F(SafeFileTest, TargetTheUserMayNotWriteIsRefusedAndKept)
 {
     const QString path = PathOf("read-only.bin");
-    WriteExisting(path, m_old);
+    WriteFile(path, m_old);
     const std::string expected = "Cannot create file " + path.toStdString();
     const auto tryToCreate = [&]() -> int {
         try {
@@ -204,7 +184,7 @@ TEST_F(SafeFileTest, TargetTheUserMayNotWriteIsRefusedAndKept)
         EXPECT_EQ(tryToCreate(), 0);
     } else {
         constexpr uid_t kNobody = 65534;
-        ASSERT_TRUE(QFile::setPermissions(m_dir.path(),
+        ASSERT_TRUE(QFile::setPermissions(FolderPath(),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
         const pid_t child = fork();
@@ -219,7 +199,7 @@ TEST_F(SafeFileTest, TargetTheUserMayNotWriteIsRefusedAndKept)
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    EXPECT_EQ(Read(path), m_old);
+    EXPECT_EQ(ReadFile(path), m_old);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("read-only.bin") });
 }
 
@@ -227,7 +207,7 @@ TEST_F(SafeFileTest, LinkedTargetIsWrittenThroughTheLink)
 {
     const QString target = PathOf("target.bin");
     const QString link = PathOf("link.bin");
-    WriteExisting(target, m_old);
+    WriteFile(target, m_old);
     ASSERT_TRUE(QFile::link(target, link));
     {
         SafeFile file(link);
@@ -235,7 +215,7 @@ TEST_F(SafeFileTest, LinkedTargetIsWrittenThroughTheLink)
         file.Commit();
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(Read(target), QByteArrayLiteral("new"));
+    EXPECT_EQ(ReadFile(target), QByteArrayLiteral("new"));
 }
 
 // --- bitmap files, read back by Qt's own BMP reader ---------------------------------------
@@ -284,7 +264,7 @@ TEST_P(WriteBitmapFileTest, WritesAFileQtReads)
         picture.height(), static_cast<std::int32_t>(picture.bytesPerLine()));
 
     const QString path = PathOf("picture.bmp");
-    WriteExisting(path, QByteArray(10000, 'o')); // replaced, length and all
+    WriteFile(path, QByteArray(10000, 'o')); // replaced, length and all
     WriteBitmapFile(bitmap, path);
     EXPECT_EQ(QFileInfo(path).size(), c.fileSize);
 
@@ -310,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, WriteBitmapFileTest,
 TEST_F(SafeFileTest, BitmapWithoutPixelsWritesAnEmptyFile)
 {
     const QString path = PathOf("empty.bmp");
-    WriteExisting(path, m_old);
+    WriteFile(path, m_old);
     raster::Bitmap bitmap;
     bitmap.SetPixelFormat(raster::PixelFormat::Bits24);
     WriteBitmapFile(bitmap, path);

@@ -6,6 +6,7 @@
 #include "SaveDialog.h"
 
 #include "ResourceLimits.h"
+#include "SaveFolder.h"
 
 #include "raster/Gdi.h"
 #include "shell/ImageList.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +31,9 @@
 #include <string>
 
 namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 constexpr int kLargeSide = 32;
 constexpr int kSmallSide = 16;
@@ -92,21 +95,6 @@ std::uint32_t Le(const QByteArray &bytes, qsizetype at, int size)
     return value;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QImage ReadBack(const QString &path, const char *format)
 {
     QImageReader reader(path, format);
@@ -132,29 +120,14 @@ bool TypeIntoFileDialog(QFileDialog &dialog, const QString &path)
     return !dialog.isVisible();
 }
 
-class SaveTest : public FormTest
+class SaveTest : public FormTest, protected testsupport::SaveFolder
 {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-
-    QString PathOf(const QString &name) const { return m_dir.filePath(name); }
-    // Everything in the test folder, hidden and temporary files included.
-    QStringList FolderContents() const
-    {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-
     void ChooseSize(bool large) { Click(large ? Form().RBtnLargeIcon : Form().RBtnSmallIcon); }
     void ChooseDepth(int bits)
     {
         Click(bits == 4 ? Form().RBtn4bit : bits == 8 ? Form().RBtn8bit : Form().RBtn24bit);
     }
-
-    QTemporaryDir m_dir;
 };
 
 // --- nothing selected ------------------------------------------------------------------------
@@ -261,7 +234,7 @@ TEST_P(BitmapSaveTest, WritesTheShownSizeAtTheChosenDepth)
     EXPECT_EQ(answers.Offers()[0].defaultExt, QStringLiteral(".bmp"));
     EXPECT_EQ(answers.Offers()[0].filter, QStringLiteral("Bitmap Files(*.bmp)|*.bmp"));
 
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), c.fileSize);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
     EXPECT_EQ(Le(bytes, 2, 4), static_cast<std::uint32_t>(c.fileSize)); // file size
@@ -326,7 +299,7 @@ TEST_P(IconSaveTest, WritesTheLargePictureAtSixteenOr256Colours)
     EXPECT_EQ(answers.Offers()[0].defaultExt, QStringLiteral(".ico"));
     EXPECT_EQ(answers.Offers()[0].filter, QStringLiteral("Icon Files(*.ico)|*.ico"));
 
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), c.fileSize);
     EXPECT_EQ(Le(bytes, 0, 2), 0U); // reserved
     EXPECT_EQ(Le(bytes, 2, 2), 1U); // icon
@@ -429,7 +402,7 @@ protected:
     {
         const QString path
             = PathOf(IsIcon() ? QStringLiteral("old.ico") : QStringLiteral("old.bmp"));
-        WriteAll(path, m_old);
+        WriteFile(path, m_old);
         return path;
     }
 
@@ -468,7 +441,7 @@ TEST_P(ExistingFileTest, IsKeptByteForByteWhenWritingFails)
     EXPECT_EQ(box.caption, Application::Title());
     EXPECT_EQ(box.text, QStringLiteral("Stream write error."));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(ReadAll(path), m_old);
+    EXPECT_EQ(ReadFile(path), m_old);
     EXPECT_EQ(FolderContents().size(), 1); // no temporary file left behind
     EXPECT_TRUE(Form().isVisible());
     // "Save sa ICO" goes on showing the large icon; "Save as BMP" leaves the preview alone.
@@ -520,7 +493,7 @@ TEST_F(SaveTest, IconWithoutIconInformationLeavesAnExistingFileAsItWas)
     Form().ListView1->SetLargeImages(empty);
     const QString path = PathOf(QStringLiteral("kept.ico"));
     const QByteArray old("an icon from before");
-    WriteAll(path, old);
+    WriteFile(path, old);
 
     DialogAnswers answers = DialogAnswers::Confirm(path);
     ModalCloser closer;
@@ -530,7 +503,7 @@ TEST_F(SaveTest, IconWithoutIconInformationLeavesAnExistingFileAsItWas)
     EXPECT_EQ(box.text, QStringLiteral("ERROR - unable to retrive IconInfo"));
     EXPECT_EQ(box.caption, Application::Title());
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("kept.ico") });
 
     // Without an existing file none is left behind.
@@ -583,7 +556,7 @@ TEST_F(SaveTest, LastPathIsOfferedByTheNextDialogOfEitherCommand)
     Click(Form().SBtnSaveIcon);
     ASSERT_EQ(answers.Offers().size(), 1U);
     EXPECT_EQ(answers.Offers()[0].fileName, first);
-    const QByteArray bytes = ReadAll(first);
+    const QByteArray bytes = ReadFile(first);
     ASSERT_EQ(bytes.size(), 2238);
     EXPECT_EQ(Le(bytes, 2, 2), 1U); // an icon file
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("first.bmp") });

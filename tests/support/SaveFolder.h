@@ -1,0 +1,32 @@
+// A temporary folder for the files a test saves, and the plain file reads and writes of the
+// tests that check what a save left behind.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class SaveFolder
+{
+public:
+    SaveFolder();
+
+    QString FolderPath() const { return m_dir.path(); }
+    QString PathOf(const QString &name) const { return m_dir.filePath(name); }
+    QString PathOf(const char *name) const { return PathOf(QString::fromUtf8(name)); }
+    // Everything in the folder by name: hidden, temporary and special files included.
+    QStringList FolderContents() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The bytes of the file at `path`, or "<unreadable>", which no test writes.
+QByteArray ReadFile(const QString &path);
+// Throws std::runtime_error when `bytes` cannot be written to `path`.
+void WriteFile(const QString &path, const QByteArray &bytes);
+
+} // namespace testsupport
