@@ -3,6 +3,7 @@
 #include "About.h"
 #include "Application.h"
 #include "Hints.h"
+#include "RadioButton.h"
 
 #include "encoding/IconWriter.h"
 #include "shell/ImageList.h"
@@ -169,25 +170,25 @@ void TForm1::CreateTopBar()
     GroupBox1 = new GroupBox(QStringLiteral("Image Size"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     place(GroupBox1, 120, 8, 85, 65);
-    RBtnLargeIcon = new QRadioButton(QStringLiteral("Large"), GroupBox1);
+    RBtnLargeIcon = new RadioButton(QStringLiteral("Large"), GroupBox1);
     RBtnLargeIcon->setObjectName(QStringLiteral("RBtnLargeIcon"));
     place(RBtnLargeIcon, 16, 20, 57, 17);
     RBtnLargeIcon->setChecked(true);
-    RBtnSmallIcon = new QRadioButton(QStringLiteral("Small"), GroupBox1);
+    RBtnSmallIcon = new RadioButton(QStringLiteral("Small"), GroupBox1);
     RBtnSmallIcon->setObjectName(QStringLiteral("RBtnSmallIcon"));
     place(RBtnSmallIcon, 16, 40, 53, 17);
 
     GroupBox2 = new GroupBox(QStringLiteral("Color Depth"), Panel1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     place(GroupBox2, 216, 8, 97, 65);
-    RBtn4bit = new QRadioButton(QStringLiteral("16-color"), GroupBox2);
+    RBtn4bit = new RadioButton(QStringLiteral("16-color"), GroupBox2);
     RBtn4bit->setObjectName(QStringLiteral("RBtn4bit"));
     place(RBtn4bit, 12, 12, 65, 17);
-    RBtn8bit = new QRadioButton(QStringLiteral("256-color"), GroupBox2);
+    RBtn8bit = new RadioButton(QStringLiteral("256-color"), GroupBox2);
     RBtn8bit->setObjectName(QStringLiteral("RBtn8bit"));
     place(RBtn8bit, 12, 28, 69, 17);
     RBtn8bit->setChecked(true);
-    RBtn24bit = new QRadioButton(QStringLiteral("High color"), GroupBox2);
+    RBtn24bit = new RadioButton(QStringLiteral("High color"), GroupBox2);
     RBtn24bit->setObjectName(QStringLiteral("RBtn24bit"));
     place(RBtn24bit, 12, 44, 69, 17);
 
