@@ -150,11 +150,23 @@ void ListView::UpdateItemSize()
 bool ListView::viewportEvent(QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseButtonRelease)
         return QListView::viewportEvent(event);
 
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const Qt::MouseButton button = mouse->button();
+    // A list view of the desktop selects with the left and right buttons only; the middle and
+    // extra buttons leave the selection (and what a save would write) alone.
+    if (button != Qt::LeftButton && button != Qt::RightButton) {
+        event->accept();
+        if (press)
+            emit MouseDown(button);
+        return true;
+    }
+    if (!press)
+        return QListView::viewportEvent(event);
+
     const QPoint position = mouse->position().toPoint();
     const bool handled = QListView::viewportEvent(event);
     // A press beside every item deselects, as a list view of the desktop does.

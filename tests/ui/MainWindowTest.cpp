@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -298,6 +299,36 @@ TEST_F(FormTest, MiddlePressLeavesThePreview)
     EXPECT_EQ(Preview().cacheKey(), shown);
 }
 
+// The list selects with the left and right buttons only: other buttons run the handler, which
+// does nothing for them, and leave the selection that a save would write.
+class OtherButtonPressTest : public FormTest, public ::testing::WithParamInterface<Qt::MouseButton>
+{
+};
+
+TEST_P(OtherButtonPressTest, LeavesSelectionAndPreview)
+{
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    QSignalSpy presses(Form().ListView1, &ListView::MouseDown);
+
+    PressItem(3, GetParam());
+    EXPECT_EQ(Form().ListView1->Selected(), 1);
+    Press(GetParam(), EmptyPoint());
+    EXPECT_EQ(Form().ListView1->Selected(), 1);
+
+    ASSERT_EQ(presses.count(), 2);
+    EXPECT_EQ(presses.at(0).at(0).value<Qt::MouseButton>(), GetParam());
+    EXPECT_EQ(Preview().cacheKey(), shown);
+    EXPECT_EQ(Items().Count(), kFixturePictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OtherButtonPressTest,
+    ::testing::Values(Qt::MiddleButton, Qt::XButton1, Qt::XButton2), [](const auto &test) {
+        return std::string(test.param == Qt::MiddleButton ? "Middle"
+                : test.param == Qt::XButton1              ? "Back"
+                                                          : "Forward");
+    });
+
 struct GrowthStep
 {
     int pictureSize;
@@ -414,6 +445,71 @@ TEST_F(FormTest, CheckedDepthAndSizeBoxClicksChangeNothing)
     EXPECT_EQ(Form().ListView1->Selected(), 1);
     EXPECT_EQ(Preview().cacheKey(), shown);
 }
+
+// A radio button takes clicks anywhere in its rectangle, also beside its caption, where they
+// would otherwise reach the group box and run its handler.
+struct RadioSpotCase
+{
+    const char *radio;
+    const char *spot; // TopLeft, RightEdge, BottomRight
+};
+
+void PrintTo(const RadioSpotCase &c, std::ostream *out)
+{
+    *out << c.radio << ' ' << c.spot;
+}
+
+class RadioSpotTest : public FormTest, public ::testing::WithParamInterface<RadioSpotCase>
+{
+protected:
+    static QPoint Spot(const QWidget *radio, const char *spot)
+    {
+        const QRect area = radio->rect();
+        if (std::string(spot) == "TopLeft")
+            return area.topLeft();
+        if (std::string(spot) == "RightEdge")
+            return QPoint(area.right(), area.center().y());
+        return area.bottomRight();
+    }
+};
+
+TEST_P(RadioSpotTest, ChoosesTheButton)
+{
+    auto *radio = Form().findChild<QRadioButton *>(QString::fromLatin1(GetParam().radio));
+    ASSERT_NE(radio, nullptr);
+    // Start from the other choice, so that every button has something to change.
+    if (radio->isChecked())
+        Click(radio == Form().RBtnLargeIcon ? Form().RBtnSmallIcon : Form().RBtn4bit);
+    ASSERT_FALSE(radio->isChecked());
+    Click(radio, Spot(radio, GetParam().spot));
+    EXPECT_TRUE(radio->isChecked());
+}
+
+TEST_P(RadioSpotTest, OnTheCheckedButtonChangesNothing)
+{
+    auto *radio = Form().findChild<QRadioButton *>(QString::fromLatin1(GetParam().radio));
+    ASSERT_NE(radio, nullptr);
+    if (!radio->isChecked())
+        Click(radio);
+    ASSERT_TRUE(radio->isChecked());
+    PressItem(1);
+    const qint64 shown = Preview().cacheKey();
+    Items().setData(Items().index(0), QStringLiteral("renamed"), Qt::EditRole);
+
+    Click(radio, Spot(radio, GetParam().spot));
+    EXPECT_TRUE(radio->isChecked());
+    EXPECT_EQ(Form().ListView1->Selected(), 1);
+    EXPECT_EQ(Preview().cacheKey(), shown);
+    EXPECT_EQ(Items().At(0).caption, QStringLiteral("renamed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, RadioSpotTest,
+    ::testing::Values(RadioSpotCase { "RBtnLargeIcon", "RightEdge" },
+        RadioSpotCase { "RBtnSmallIcon", "RightEdge" },
+        RadioSpotCase { "RBtnSmallIcon", "BottomRight" }, RadioSpotCase { "RBtn4bit", "TopLeft" },
+        RadioSpotCase { "RBtn4bit", "RightEdge" }, RadioSpotCase { "RBtn8bit", "BottomRight" },
+        RadioSpotCase { "RBtn24bit", "RightEdge" }, RadioSpotCase { "RBtn24bit", "BottomRight" }),
+    [](const auto &test) { return std::string(test.param.radio) + test.param.spot; });
 
 // --- hints, status bar, keyboard ---------------------------------------------------------------
 
