@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -164,6 +165,38 @@ TEST_F(FormTest, LargeFillHasOneTwoLineItemPerPictureInIconView)
     EXPECT_EQ(Form().ListView1->Selected(), -1);
     const QIcon picture = Items().data(Items().index(3), Qt::DecorationRole).value<QIcon>();
     EXPECT_EQ(picture.pixmap(32, 32).toImage().pixel(16, 16), qRgb(255, 255, 0));
+}
+
+// The view hears of a fill once, at its end, and never of single items.
+TEST_F(FormTest, FillReachesTheViewAsOneUpdate)
+{
+    QSignalSpy resets(&Items(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&Items(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changes(&Items(), &QAbstractItemModel::dataChanged);
+    Form().LoadImages();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(Items().Count(), kFixturePictures);
+}
+
+TEST(ListItemsUpdate, EndsAlsoWhenAnErrorLeavesTheFill)
+{
+    ListItems items;
+    QSignalSpy resets(&items, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&items, &QAbstractItemModel::rowsInserted);
+    EXPECT_THROW(
+        {
+            ListItemsUpdate update(items);
+            items.Add(QStringLiteral("0"), 0);
+            throw std::runtime_error("Out of system resources");
+        },
+        std::runtime_error);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(items.Count(), 1);
+    // Outside an update again: the next item reaches the view by itself.
+    items.Add(QStringLiteral("1"), 1);
+    EXPECT_EQ(inserts.count(), 1);
 }
 
 TEST_F(FormTest, SmallShowsNumbersInAListViewAndLargeRestoresTheIconView)
