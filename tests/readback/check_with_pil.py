@@ -18,6 +18,11 @@ def check(folder, name, width, height):
         if image.format != expected_format:
             return f"read as {image.format}"
         pixels = image.convert("RGBA").tobytes()
+    return compare_pixels(folder, name, width, pixels)
+
+
+def compare_pixels(folder, name, width, pixels):
+    """Compares decoded RGBA bytes (rows from the top) with NAME.rgba; None when they agree."""
     with open(os.path.join(folder, name + ".rgba"), "rb") as f:
         expected = f.read()
     if len(pixels) != len(expected):
