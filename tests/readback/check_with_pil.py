@@ -36,24 +36,34 @@ def compare_pixels(folder, name, width, pixels):
     return None
 
 
-def main():
-    writer = sys.argv[1]
+def run_samples(writer, checks_for):
+    """Writes the samples with WRITER into a scratch folder and runs, for each, the (reader,
+    check) pairs that checks_for(folder, name, width, height) gives; a check returns None or
+    what is wrong. Returns the exit code."""
     passed = failed = 0
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([writer, folder], check=True)
         with open(os.path.join(folder, "manifest.txt")) as manifest:
-            for line in manifest:
-                name, width, height = line.split()
-                problem = check(folder, name, int(width), int(height))
+            samples = [line.split() for line in manifest if line.strip()]
+        for name, width, height in samples:
+            for reader, run_check in checks_for(folder, name, int(width), int(height)):
+                try:
+                    problem = run_check()
+                except subprocess.CalledProcessError as error:
+                    problem = f"{error.cmd[0]} failed: {error.stderr!r}"
                 if problem:
                     failed += 1
-                    print(f"FAIL {name}: {problem}")
+                    print(f"FAIL {name} ({reader}): {problem}")
                 else:
                     passed += 1
-                    print(f"ok   {name}")
+                    print(f"ok   {name} ({reader})")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 
+
+def main():
+    return run_samples(sys.argv[1], lambda folder, name, width, height: [
+        ("pillow", lambda: check(folder, name, width, height))])
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -8,11 +8,10 @@ import io
 import os
 import subprocess
 import sys
-import tempfile
 
 from PIL import Image
 
-from check_with_pil import compare_pixels
+from check_with_pil import compare_pixels, run_samples
 
 
 def with_imagemagick(folder, name, width, height):
@@ -50,34 +49,16 @@ def icon_bit_count(path):
     return int.from_bytes(head[12:14], "little")  # the directory entry's bit count
 
 
-def main():
-    writer = sys.argv[1]
-    passed = failed = 0
-    with tempfile.TemporaryDirectory() as folder:
-        subprocess.run([writer, folder], check=True)
-        with open(os.path.join(folder, "manifest.txt")) as manifest:
-            samples = [line.split() for line in manifest if line.strip()]
-        for name, width, height in samples:
-            width, height = int(width), int(height)
-            checks = [("imagemagick", lambda: with_imagemagick(folder, name, width, height))]
-            if name.endswith(".ico"):
-                bits = icon_bit_count(os.path.join(folder, name))
-                checks.append(("icotool",
-                               lambda: with_icotool(folder, name, width, height, bits)))
-            for reader, check in checks:
-                try:
-                    problem = check()
-                except subprocess.CalledProcessError as error:
-                    problem = f"{error.cmd[0]} failed: {error.stderr!r}"
-                if problem:
-                    failed += 1
-                    print(f"FAIL {name} ({reader}): {problem}")
-                else:
-                    passed += 1
-                    print(f"ok   {name} ({reader})")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed or not passed else 0
+def checks_for(folder, name, width, height):
+    checks = [("imagemagick", lambda: with_imagemagick(folder, name, width, height))]
+    if name.endswith(".ico"):
+        bits = icon_bit_count(os.path.join(folder, name))
+        checks.append(("icotool", lambda: with_icotool(folder, name, width, height, bits)))
+    return checks
 
+
+def main():
+    return run_samples(sys.argv[1], checks_for)
 
 if __name__ == "__main__":
     sys.exit(main())
