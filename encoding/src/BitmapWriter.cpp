@@ -1,5 +1,6 @@
 #include "encoding/BitmapWriter.h"
 
+#include "DibLayout.h"
 #include "LittleEndian.h"
 #include "encoding/DibHeader.h"
 
@@ -10,10 +11,11 @@ namespace encoding {
 
 namespace {
 
+using detail::kInfoHeaderSize;
+using detail::kRgbQuadSize;
+using detail::kRowAlignmentBits;
+
 constexpr std::int32_t kFileHeaderSize = 14;
-constexpr std::int32_t kInfoHeaderSize = 40;
-constexpr std::int32_t kRgbQuadSize = 4;
-constexpr std::int32_t kRowAlignmentBits = 32;
 constexpr std::uint16_t kBitmapSignature = 0x4D42; // "BM"
 
 // The rows of a device-format bitmap, copied out bottom-up at its 32 bits per pixel.

@@ -1,5 +1,7 @@
 #include "encoding/DibHeader.h"
 
+#include "DibLayout.h"
+
 #include "encoding/Messages.h"
 
 #include <cstdlib>
@@ -11,10 +13,11 @@ namespace encoding {
 
 namespace {
 
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::int32_t kRgbQuadSize = 4;
+using detail::kInfoHeaderSize;
+using detail::kRgbQuadSize;
+using detail::kRowAlignmentBits;
+
 constexpr std::int32_t kBitfieldMasksSize = 12;
-constexpr std::int32_t kRowAlignmentBits = 32;
 // What the platform stores for a DIB section at the least: the bitmap part and the header.
 constexpr int kSectionAnswerSize = 64;
 
@@ -65,16 +68,16 @@ bool InitializeBitmapInfoHeader(
     }
 
     raster::BitmapInfoHeader result;
-    const bool section = stored >= kSectionAnswerSize && answer.dsBmih.biSize >= kInfoHeaderSize;
+    const bool section = stored >= kSectionAnswerSize
+        && answer.dsBmih.biSize >= static_cast<std::uint32_t>(kInfoHeaderSize);
     if (section) {
         result = answer.dsBmih;
-        // Only the 40-byte header travels with the copy, whatever larger header the section has.
-        result.biSize = kInfoHeaderSize;
     } else {
-        result.biSize = kInfoHeaderSize;
         result.biWidth = answer.dsBm.bmWidth;
         result.biHeight = answer.dsBm.bmHeight;
     }
+    // Only the 40-byte header travels with the copy, whatever larger header a section has.
+    result.biSize = static_cast<std::uint32_t>(kInfoHeaderSize);
 
     const auto ownDepth
         = static_cast<std::uint16_t>(answer.dsBm.bmBitsPixel * answer.dsBm.bmPlanes);
@@ -116,10 +119,9 @@ bool GetDIBSizes(
     if (!InitializeBitmapInfoHeader(bitmap, header, colours))
         return false;
     if (header.biBitCount <= 8)
-        infoSize
-            = static_cast<std::int32_t>(kInfoHeaderSize) + kRgbQuadSize * (1 << header.biBitCount);
+        infoSize = kInfoHeaderSize + kRgbQuadSize * (1 << header.biBitCount);
     else
-        infoSize = static_cast<std::int32_t>(kInfoHeaderSize)
+        infoSize = kInfoHeaderSize
             + ((header.biCompression & raster::kBiBitfields) != 0 ? kBitfieldMasksSize : 0);
     imageSize = static_cast<std::int32_t>(header.biSizeImage);
     return true;
