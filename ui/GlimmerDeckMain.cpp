@@ -167,30 +167,33 @@ void TForm1::CreateTopBar()
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->addWidget(Image1);
 
+    const auto makeRadio = [&](QWidget *group, const QString &name, const QString &caption,
+                               int left, int top, int width) {
+        auto *radio = new RadioButton(caption, group);
+        radio->setObjectName(name);
+        place(radio, left, top, width, 17);
+        return radio;
+    };
+
     GroupBox1 = new GroupBox(QStringLiteral("Image Size"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     place(GroupBox1, 120, 8, 85, 65);
-    RBtnLargeIcon = new RadioButton(QStringLiteral("Large"), GroupBox1);
-    RBtnLargeIcon->setObjectName(QStringLiteral("RBtnLargeIcon"));
-    place(RBtnLargeIcon, 16, 20, 57, 17);
+    RBtnLargeIcon = makeRadio(
+        GroupBox1, QStringLiteral("RBtnLargeIcon"), QStringLiteral("Large"), 16, 20, 57);
     RBtnLargeIcon->setChecked(true);
-    RBtnSmallIcon = new RadioButton(QStringLiteral("Small"), GroupBox1);
-    RBtnSmallIcon->setObjectName(QStringLiteral("RBtnSmallIcon"));
-    place(RBtnSmallIcon, 16, 40, 53, 17);
+    RBtnSmallIcon = makeRadio(
+        GroupBox1, QStringLiteral("RBtnSmallIcon"), QStringLiteral("Small"), 16, 40, 53);
 
     GroupBox2 = new GroupBox(QStringLiteral("Color Depth"), Panel1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     place(GroupBox2, 216, 8, 97, 65);
-    RBtn4bit = new RadioButton(QStringLiteral("16-color"), GroupBox2);
-    RBtn4bit->setObjectName(QStringLiteral("RBtn4bit"));
-    place(RBtn4bit, 12, 12, 65, 17);
-    RBtn8bit = new RadioButton(QStringLiteral("256-color"), GroupBox2);
-    RBtn8bit->setObjectName(QStringLiteral("RBtn8bit"));
-    place(RBtn8bit, 12, 28, 69, 17);
+    RBtn4bit
+        = makeRadio(GroupBox2, QStringLiteral("RBtn4bit"), QStringLiteral("16-color"), 12, 12, 65);
+    RBtn8bit
+        = makeRadio(GroupBox2, QStringLiteral("RBtn8bit"), QStringLiteral("256-color"), 12, 28, 69);
     RBtn8bit->setChecked(true);
-    RBtn24bit = new RadioButton(QStringLiteral("High color"), GroupBox2);
-    RBtn24bit->setObjectName(QStringLiteral("RBtn24bit"));
-    place(RBtn24bit, 12, 44, 69, 17);
+    RBtn24bit = makeRadio(
+        GroupBox2, QStringLiteral("RBtn24bit"), QStringLiteral("High color"), 12, 44, 69);
 
     const auto makeButton = [&](const QString &name, const QString &caption, const QString &glyph,
                                 int left, int spacing) {
