@@ -2,35 +2,12 @@
 // Optional arguments: a theme name and a folder of themes to list instead of the desktop's.
 #include "About.h"
 #include "Application.h"
+#include "FirstPaint.h"
 #include "GlimmerDeckMain.h"
 
 #include "shell/ImageCatalogue.h"
 
-#include <QEvent>
-#include <QTimer>
-
 #include <memory>
-
-namespace {
-
-class FirstPaint final : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        // The paint event is being delivered now; quit once it has been handled.
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up against the floor: the bare window and the start-up probe, started in turn, on a
+# private Xvfb server and on the offscreen platform; prints the medians and their ratios.
+#
+#   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build-test, 21)
+#
+# GLIMMERDECK_BENCH_THEMES lists "theme:folder" pairs for the probe besides the desktop's
+# default (default: breeze:/usr/share/icons when installed).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build-test}" && pwd)"
+runs="${2:-21}"
+bin="$build/bench/ui"
+for program in startup_bench bare_window startup_probe; do
+  if [[ ! -x "$bin/$program" ]]; then
+    echo "startup.sh: $bin/$program is missing; build the benchmarks first" >&2
+    exit 1
+  fi
+done
+
+probes=("")
+default_themes=""
+[[ -f /usr/share/icons/breeze/index.theme ]] && default_themes="breeze:/usr/share/icons"
+for pair in ${GLIMMERDECK_BENCH_THEMES-$default_themes}; do
+  probes+=("$pair")
+done
+
+compare() {
+  local pair
+  for pair in "${probes[@]}"; do
+    if [[ -z "$pair" ]]; then
+      echo "-- $1, the desktop's theme"
+      "$bin/startup_bench" "$runs" "$bin/bare_window" -- "$bin/startup_probe"
+    else
+      echo "-- $1, ${pair%%:*}"
+      "$bin/startup_bench" "$runs" "$bin/bare_window" -- "$bin/startup_probe" \
+        "${pair%%:*}" "${pair#*:}"
+    fi
+  done
+}
+
+# Qt wants a private runtime folder and warns on every start without one.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  runtime_dir="$(mktemp -d)"
+  export XDG_RUNTIME_DIR="$runtime_dir"
+fi
+
+# Xvfb picks a free display and says which on the descriptor it is given.
+display_file="$(mktemp)"
+trap 'rm -rf "$display_file" ${runtime_dir:+"$runtime_dir"}; [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null; true' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [[ -s "$display_file" ]] && break
+  sleep 0.05
+done
+if [[ ! -s "$display_file" ]]; then
+  echo "startup.sh: Xvfb did not start" >&2
+  exit 1
+fi
+
+(export DISPLAY=":$(head -n1 "$display_file")" QT_QPA_PLATFORM=xcb; compare "Xvfb")
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+xvfb=""
+(unset DISPLAY; export QT_QPA_PLATFORM=offscreen; compare "offscreen")
