@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <array>
@@ -394,8 +395,8 @@ QString IconTheme::Path(int file) const
     if (file < 0 || file >= static_cast<int>(m_files.size()))
         return {};
     const File &entry = m_files[static_cast<std::size_t>(file)];
-    return m_folders[static_cast<std::size_t>(entry.folder)].path + QLatin1Char('/') + entry.name
-        + kExtensions[entry.extension].text;
+    return m_folders[static_cast<std::size_t>(entry.folder)].path % QLatin1Char('/') % entry.name
+        % kExtensions[entry.extension].text;
 }
 
 QString IconTheme::CanonicalPath(int file) const
@@ -414,7 +415,7 @@ QString IconTheme::CanonicalPath(int file) const
         folder.canonical = QFileInfo(folder.path).canonicalFilePath();
     if (folder.canonical.isEmpty())
         return {};
-    return folder.canonical + QLatin1Char('/') + entry.name + kExtensions[entry.extension].text;
+    return folder.canonical % QLatin1Char('/') % entry.name % kExtensions[entry.extension].text;
 }
 
 QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
@@ -428,20 +429,27 @@ QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
                                 .dirs[static_cast<std::size_t>(folder.dir)];
         folderInContext[f] = contexts.contains(dir.context, Qt::CaseInsensitive);
     }
+    // Name by name rather than file by file: a theme holds most names at many sizes.
     QStringList names;
-    for (const File &file : m_files) {
-        if (folderInContext[static_cast<std::size_t>(file.folder)] && !IsSymbolic(file))
-            names.append(file.name);
+    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+        if (IsSymbolicName(it.key()))
+            continue;
+        for (std::int32_t f = it.value(); f >= 0; f = m_files[static_cast<std::size_t>(f)].next) {
+            const File &file = m_files[static_cast<std::size_t>(f)];
+            if (file.extension != kSymbolicPng
+                && folderInContext[static_cast<std::size_t>(file.folder)]) {
+                names.append(it.key());
+                break;
+            }
+        }
     }
     std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
-bool IconTheme::IsSymbolic(const File &file)
+bool IconTheme::IsSymbolicName(const QString &name)
 {
-    return file.extension == kSymbolicPng || file.name.endsWith(QLatin1String("-symbolic"))
-        || file.name.contains(QLatin1String("-symbolic-"));
+    return name.endsWith(QLatin1String("-symbolic")) || name.contains(QLatin1String("-symbolic-"));
 }
 
 } // namespace shell

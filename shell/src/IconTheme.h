@@ -78,7 +78,7 @@ private:
     };
 
     // The monochrome outline variants ("-symbolic"), which stand for no file or place.
-    static bool IsSymbolic(const File &file);
+    static bool IsSymbolicName(const QString &name);
     static bool ReadIndex(const QString &indexPath, Theme &theme);
     void AddTheme(const QString &name, const QStringList &searchPaths);
     void ListFolder(const QString &path, int theme, int dir);
