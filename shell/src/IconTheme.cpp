@@ -290,12 +290,9 @@ void IconTheme::ListFolder(const QString &path, int theme, int dir)
         File file { DecodeName(fileName.substr(0, stem)), folder, -1,
             static_cast<std::uint8_t>(extension), type == EntryType::Link };
         // Newest first: the look-up picks by folder and extension order, not by list order.
-        if (const auto found = m_byName.find(file.name); found != m_byName.end()) {
-            file.next = *found;
-            *found = index;
-        } else {
-            m_byName.insert(file.name, index);
-        }
+        std::int32_t &first = m_byName[file.name].file;
+        file.next = first;
+        first = index;
         m_files.push_back(std::move(file));
     });
     if (opened)
@@ -361,13 +358,13 @@ int IconTheme::Find(const QString &iconName, int size) const
 
     // The first theme along the chain that has the name decides.
     int theme = INT_MAX;
-    for (std::int32_t f = *found; f >= 0; f = fileAt(f).next)
+    for (std::int32_t f = found->file; f >= 0; f = fileAt(f).next)
         theme = std::min(theme, themeRank(f));
 
     std::int32_t exact = -1;
     std::int32_t closest = -1;
     int closestDistance = INT_MAX;
-    for (std::int32_t f = *found; f >= 0; f = fileAt(f).next) {
+    for (std::int32_t f = found->file; f >= 0; f = fileAt(f).next) {
         if (themeRank(f) != theme)
             continue;
         if (theme == INT_MAX) {
@@ -434,7 +431,7 @@ QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
     for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
         if (IsSymbolicName(it.key()))
             continue;
-        for (std::int32_t f = it.value(); f >= 0; f = m_files[static_cast<std::size_t>(f)].next) {
+        for (std::int32_t f = it->file; f >= 0; f = m_files[static_cast<std::size_t>(f)].next) {
             const File &file = m_files[static_cast<std::size_t>(f)];
             if (file.extension != kSymbolicPng
                 && folderInContext[static_cast<std::size_t>(file.folder)]) {

@@ -89,7 +89,11 @@ private:
     std::vector<Theme> m_themes;
     std::vector<Folder> m_folders;
     std::vector<File> m_files; // in listing order
-    QHash<QString, std::int32_t> m_byName; // the first file of each name
+    struct FirstFile
+    {
+        std::int32_t file = -1;
+    };
+    QHash<QString, FirstFile> m_byName; // the first file of each name
 };
 
 } // namespace shell
