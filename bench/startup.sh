@@ -39,15 +39,30 @@ compare() {
   done
 }
 
+runtime_dir=""
+display_file=""
+xvfb=""
+cleanup() {
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+  rm -rf ${runtime_dir:+"$runtime_dir"} ${display_file:+"$display_file"}
+  true
+}
+trap cleanup EXIT
+
 # Qt wants a private runtime folder and warns on every start without one.
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   runtime_dir="$(mktemp -d)"
   export XDG_RUNTIME_DIR="$runtime_dir"
 fi
 
+if ! command -v Xvfb >/dev/null; then
+  echo "startup.sh: Xvfb is not installed; measuring offscreen only" >&2
+  (unset DISPLAY; export QT_QPA_PLATFORM=offscreen; compare "offscreen")
+  exit 0
+fi
+
 # Xvfb picks a free display and says which on the descriptor it is given.
 display_file="$(mktemp)"
-trap 'rm -rf "$display_file" ${runtime_dir:+"$runtime_dir"}; [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null; true' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do
