@@ -70,12 +70,9 @@ Application::~Application()
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
-    }
+    bool handled = false;
+    RunEventHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 QString Application::TitleFromExecutable(const QString &path)

@@ -43,7 +43,9 @@ private:
 };
 
 // Runs an event handler; an error escaping it goes to the application's error handler and
-// ends only that handler.
+// ends only that handler. The one place where an error becomes the error box: the
+// application's event delivery runs through it, and so does every handler connected to a
+// signal, since an error must not leave a slot into Qt's code.
 template <typename Handler> void RunEventHandler(Handler &&handler) noexcept
 {
     try {
