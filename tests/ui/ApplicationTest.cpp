@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Names, TitleTest,
 
 TEST(ApplicationTitle, IsThatOfThisExecutable)
 {
-    EXPECT_EQ(Application::Title(), QStringLiteral("test_ui"));
+    EXPECT_EQ(Application::Title(), QStringLiteral("ui_tests"));
 }
 
 struct FullStopCase
