@@ -1,4 +1,5 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
+# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing. Run
+# by itself (scripts/deps.sh), it installs what building, installing and packaging need.
 # Build and run: the toolchain, Qt 6, the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -13,8 +14,12 @@ GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream
 )
+# Packaging: cpack's Debian generator finds the program's libraries with dpkg-shlibdeps and file.
+GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file)
+# scripts/run, without a display: the virtual X server it suggests.
+GLIMMERDECK_DISPLAY_PACKAGES=(xvfb)
 
 glimmerdeck_install() {
   local missing=() pkg
@@ -43,3 +48,8 @@ glimmerdeck_install() {
     return 1
   fi
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  glimmerdeck_install "${GLIMMERDECK_RUN_PACKAGES[@]}" "${GLIMMERDECK_PACKAGE_PACKAGES[@]}"
+fi
