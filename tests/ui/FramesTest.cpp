@@ -1,13 +1,16 @@
-// The frames of the main window as they are painted: the group boxes' frames run clear of their
-// radio buttons with the top line through the caption, and the panels show one-pixel bevels.
+// The main window as it is painted: the group boxes' frames run clear of their radio buttons
+// with the top line through the caption, the panels show one-pixel bevels, and the speed
+// buttons' captions sit the designed gap below their glyphs.
 #include "FormFixture.h"
 
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QSizeGrip>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -102,6 +105,11 @@ struct BevelCase
     bool raised;
 };
 
+void PrintTo(const BevelCase &c, std::ostream *out)
+{
+    *out << c.panel;
+}
+
 class PanelBevelTest : public FormTest, public ::testing::WithParamInterface<BevelCase>
 {
 };
@@ -137,6 +145,71 @@ TEST_P(PanelBevelTest, IsOnePixelWideAndShadedAsDesigned)
 INSTANTIATE_TEST_SUITE_P(Panels, PanelBevelTest,
     ::testing::Values(BevelCase { "Panel1", true }, BevelCase { "Panel2", false }),
     [](const auto &test) { return std::string(test.param.panel); });
+
+// A speed button's caption starts the designed gap below its glyph.
+struct GapCase
+{
+    const char *button;
+    int gap;
+};
+
+void PrintTo(const GapCase &c, std::ostream *out)
+{
+    *out << c.button << " gap " << c.gap;
+}
+
+class SpeedButtonGapTest : public FormTest, public ::testing::WithParamInterface<GapCase>
+{
+};
+
+TEST_P(SpeedButtonGapTest, CaptionSitsTheDesignedGapBelowTheGlyph)
+{
+    auto *button = Form().findChild<SpeedButton *>(QString::fromLatin1(GetParam().button));
+    ASSERT_NE(button, nullptr);
+    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage glyph = button->Glyph().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(glyph.isNull());
+
+    // The glyph is centred across the button; find the row where its opaque pixels show.
+    const int left = (button->width() - glyph.width()) / 2;
+    const auto glyphAt = [&](int top) {
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                const QRgb pixel = glyph.pixel(x, y);
+                if (qAlpha(pixel) == 255 && shot.pixel(left + x, top + y) != pixel)
+                    return false;
+            }
+        }
+        return true;
+    };
+    int glyphTop = -1;
+    for (int top = 0; top + glyph.height() <= shot.height() && glyphTop < 0; ++top) {
+        if (glyphAt(top))
+            glyphTop = top;
+    }
+    ASSERT_GE(glyphTop, 0);
+    const int glyphBottom = glyphTop + glyph.height(); // first row below the glyph
+
+    // The caption's capitals start where its line's ascent above them ends.
+    int inkTop = -1;
+    for (int y = glyphBottom; y < shot.height() && inkTop < 0; ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 80) {
+                inkTop = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(inkTop, 0);
+    const QFontMetrics metrics(button->font());
+    const int lineTop = inkTop - (metrics.ascent() - metrics.capHeight());
+    EXPECT_NEAR(lineTop - glyphBottom, GetParam().gap, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SpeedButtonGapTest,
+    ::testing::Values(
+        GapCase { "SBtnSaveBmp", 2 }, GapCase { "SBtnSaveIcon", 2 }, GapCase { "SBtnReload", 6 }),
+    [](const auto &test) { return std::string(test.param.button); });
 
 TEST_F(FormTest, StatusBarShowsASizeGrip)
 {

@@ -99,22 +99,20 @@ TEST_F(FormTest, ChoicesStartOnLargeAnd256Colours)
     EXPECT_FALSE(Form().RBtn24bit->isChecked());
 }
 
-TEST_F(FormTest, SpeedButtonsAreFlatWithTransparentGlyphsAndGaps)
+TEST_F(FormTest, SpeedButtonsAreFlatWithTransparentGlyphs)
 {
     const struct
     {
         SpeedButton *button;
         int glyphSide;
-        int spacing;
         QString resource;
-    } buttons[] = { { Form().SBtnSaveBmp, 30, 2, QStringLiteral(":/savebmp.xpm") },
-        { Form().SBtnSaveIcon, 30, 2, QStringLiteral(":/saveico.xpm") },
-        { Form().SBtnReload, 24, 6, QStringLiteral(":/reload.xpm") } };
+    } buttons[] = { { Form().SBtnSaveBmp, 30, QStringLiteral(":/savebmp.xpm") },
+        { Form().SBtnSaveIcon, 30, QStringLiteral(":/saveico.xpm") },
+        { Form().SBtnReload, 24, QStringLiteral(":/reload.xpm") } };
     for (const auto &b : buttons) {
         SCOPED_TRACE(b.button->objectName().toStdString());
         EXPECT_TRUE(b.button->autoRaise());
         EXPECT_EQ(b.button->focusPolicy(), Qt::NoFocus);
-        EXPECT_EQ(b.button->Spacing(), b.spacing);
         const QImage glyph = b.button->Glyph().toImage();
         ASSERT_EQ(glyph.size(), QSize(b.glyphSide, b.glyphSide));
         EXPECT_EQ(qAlpha(glyph.pixel(0, glyph.height() - 1)), 0);
@@ -624,6 +622,24 @@ TEST_P(HintDisplayTimeTest, ClosesAfterTwoAndAHalfSeconds)
     // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(shown.elapsed(), 2375);
     EXPECT_LT(shown.elapsed(), 4500);
+}
+
+TEST_F(FormTest, HintOpensOnceTheMouseHasRestedHalfASecond)
+{
+    Activate();
+    QToolTip::hideText();
+    // After a hint, the next one opens at once for a while; start from a mouse long at rest.
+    QTest::qWait(2200);
+    ASSERT_FALSE(QToolTip::isVisible());
+    QElapsedTimer resting;
+    resting.start();
+    QTest::mouseMove(Form().SBtnReload, Form().SBtnReload->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(resting.elapsed(), 475);
+    EXPECT_LT(resting.elapsed(), 1500);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Reload system images"));
+    QToolTip::hideText();
 }
 
 // A control with a hint of its own, and one that shows its group box's.
