@@ -1,6 +1,4 @@
-#include "shell/SafeFile.h"
-
-#include "encoding/BitmapWriter.h"
+#include "output/SafeFile.h"
 
 #include <QFile>
 
@@ -16,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace shell {
+namespace output {
 
 namespace {
 
@@ -251,11 +249,4 @@ void SafeFile::Commit()
     m_temporary.clear();
 }
 
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path)
-{
-    SafeFile file(path);
-    encoding::WriteBitmap(bitmap, file);
-    file.Commit();
-}
-
-} // namespace shell
+} // namespace output

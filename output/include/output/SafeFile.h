@@ -8,7 +8,6 @@
 #pragma once
 
 #include "encoding/Stream.h"
-#include "raster/Bitmap.h"
 
 #include <QString>
 
@@ -16,7 +15,7 @@
 #include <string>
 #include <utility>
 
-namespace shell {
+namespace output {
 
 // "Cannot create file %s"
 class FileCreateError : public std::runtime_error
@@ -78,7 +77,4 @@ private:
     FileDescriptor m_file;
 };
 
-// Writes `bitmap` as a .bmp file at `path` through SafeFile.
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path);
-
-} // namespace shell
+} // namespace output

@@ -1,7 +1,7 @@
 // What a save does to each kind of target: replaced by a finished temporary file only where
 // that cannot be told from writing in place, written into the file itself everywhere else.
 // Each case checks the target's kind, content and links, and the folder's listing afterwards.
-#include "shell/SafeFile.h"
+#include "output/SafeFile.h"
 
 #include "encoding/Stream.h"
 
@@ -25,7 +25,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace shell {
+namespace output {
 namespace {
 
 using testsupport::ReadFile;
@@ -353,4 +353,4 @@ TEST_F(SafeFileTargetTest, DanglingLinkCreatesItsTarget)
 }
 
 } // namespace
-} // namespace shell
+} // namespace output
