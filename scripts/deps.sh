@@ -2,7 +2,7 @@
 # Build and run: the toolchain, Qt 6, the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-qpa-plugins
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -178,6 +178,7 @@ SafeFile::SafeFile(const QString &path)
         // A file we may not write is refused, although the folder would let us replace it.
         if (!MayWrite(m_target, W_OK))
             throw FileCreateError(path);
+        m_replaces = true;
         m_file = CreateTemporary(folder, m_temporary);
         if (!m_file.IsOpen())
             throw FileCreateError(path);
@@ -242,8 +243,9 @@ void SafeFile::Commit()
             throw encoding::StreamWriteError();
         return;
     }
-    // On disk before it takes the old file's place, so that a crash leaves one of the two.
-    const bool written = fsync(m_file.Get()) == 0;
+    // On disk before it takes an old file's place, so that a crash leaves one of the two. A
+    // new name has nothing to lose, and a folder of new files is written many times faster.
+    const bool written = !m_replaces || fsync(m_file.Get()) == 0;
     if (!m_file.Close() || !written || rename(m_temporary.c_str(), m_target.c_str()) != 0)
         throw encoding::StreamWriteError(); // the destructor removes the temporary file
     m_temporary.clear();

@@ -74,6 +74,7 @@ public:
 private:
     std::string m_target; // the file finally written, links followed
     std::string m_temporary; // empty when writing in place
+    bool m_replaces = false; // the temporary file takes an existing file's place
     FileDescriptor m_file;
 };
 
