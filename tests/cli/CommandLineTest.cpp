@@ -22,8 +22,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -278,6 +281,49 @@ TEST_F(CommandLineTest, ExportThatCannotWriteOneFileStopsThereAndSaysWhich)
     EXPECT_EQ(
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
         (QStringList { QStringLiteral("0.ico"), QStringLiteral("1.ico") }));
+}
+
+// On a terminal the export shows a count and a bar, redrawn in place on standard error.
+TEST_F(CommandLineTest, ExportOnATerminalShowsItsProgress)
+{
+    const QString folder = PathOf("shown");
+    const QStringList arguments { m_run.Program(), QStringLiteral("export"), folder,
+        QStringLiteral("--format"), QStringLiteral("bmp8"), QStringLiteral("--theme"), kThemeName };
+    std::vector<QByteArray> argumentBytes;
+    std::vector<QByteArray> environmentBytes;
+    for (const QString &argument : arguments)
+        argumentBytes.push_back(QFile::encodeName(argument));
+    for (const QString &variable : m_run.Environment())
+        environmentBytes.push_back(variable.toLocal8Bit());
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+    for (QByteArray &bytes : argumentBytes)
+        argv.push_back(bytes.data());
+    for (QByteArray &bytes : environmentBytes)
+        envp.push_back(bytes.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    QByteArray shown;
+    char buffer[1024];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, got);
+    close(terminal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Text(shown);
+    const QByteArray full(30, '#');
+    EXPECT_TRUE(shown.contains("\r1/4 [")) << Text(shown);
+    EXPECT_TRUE(shown.contains("\r4/4 [" + full + "]")) << Text(shown);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
 }
 
 // Ctrl+C ends an export between two files: every file left is whole, no temporary file stays.

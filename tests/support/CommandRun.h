@@ -35,6 +35,9 @@ public:
     CommandResult Run(const QStringList &arguments, int timeoutMs = 60000) const;
     // Started, not waited for.
     void Start(QProcess &process, const QStringList &arguments) const;
+    const QString &Program() const { return m_program; }
+    // NAME=value, as execve takes it.
+    QStringList Environment() const { return m_environment.toStringList(); }
 
 private:
     QString m_program;
