@@ -3,18 +3,18 @@
 # Build and run: the toolchain, Qt 6, the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-qpa-plugins
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,
-# another icon theme, and the desktop-file / AppStream validators.
+# another icon theme, and the desktop-file / AppStream / man page validators.
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
-  desktop-file-utils appstream
+  desktop-file-utils appstream groff-base
 )
 # Packaging: cpack's Debian generator finds the program's libraries with dpkg-shlibdeps and file.
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file)

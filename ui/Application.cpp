@@ -59,13 +59,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         QStringLiteral("MS Sans Serif"), { QStringLiteral("DejaVu Sans Condensed") });
     setStyle(new ApplicationStyle);
     setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-    m_previousMessageHandler = encoding::SetMessageHandler(
+    m_previousMessageHandler = output::SetMessageHandler(
         [](const std::string &text) { ShowMessage(QString::fromStdString(text)); });
 }
 
 Application::~Application()
 {
-    encoding::SetMessageHandler(std::move(m_previousMessageHandler));
+    output::SetMessageHandler(std::move(m_previousMessageHandler));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -2,7 +2,7 @@
 // escaping an event handler in a box while the window stays open.
 #pragma once
 
-#include "encoding/Messages.h"
+#include "output/FileOutput.h"
 
 #include <QApplication>
 #include <QString>
@@ -39,7 +39,7 @@ public:
     static void ShowStartupError(std::exception_ptr error);
 
 private:
-    encoding::MessageHandler m_previousMessageHandler;
+    output::MessageHandler m_previousMessageHandler;
 };
 
 // Runs an event handler; an error escaping it goes to the application's error handler and

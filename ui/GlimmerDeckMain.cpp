@@ -5,9 +5,8 @@
 #include "Hints.h"
 #include "RadioButton.h"
 
-#include "encoding/IconWriter.h"
+#include "output/FileOutput.h"
 #include "shell/ImageList.h"
-#include "shell/SafeFile.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -381,11 +380,10 @@ void TForm1::SBtnSaveIconClick()
 
     // Read after the dialog: the depth the user sees when the file is written.
     const std::int32_t colours = IconColourRequest();
-    shell::SafeFile file(SaveDialog1->FileName);
-    // False when the icon could not be taken apart; the writer has said so. Without a commit
-    // no file is left and an existing one is kept as it was.
-    if (encoding::SaveToStream(file, icon.Handle(), colours))
-        file.Commit();
+    // False when the icon could not be taken apart: the writer has said so, and there is
+    // nothing more to do.
+    [[maybe_unused]] const bool written
+        = output::WriteIconFile(icon.Handle(), colours, SaveDialog1->FileName);
 }
 
 void TForm1::SBtnSaveBmpClick()
@@ -407,7 +405,7 @@ void TForm1::SBtnSaveBmpClick()
     SaveDialog1->Filter = QStringLiteral("Bitmap Files(*.bmp)|*.bmp");
     if (!SaveDialog1->Execute(this))
         return;
-    shell::WriteBitmapFile(bitmap, SaveDialog1->FileName);
+    output::WriteBitmapFile(bitmap, SaveDialog1->FileName);
 }
 
 std::optional<raster::PixelFormat> TForm1::BitmapPixelFormat() const

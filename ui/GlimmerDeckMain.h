@@ -8,7 +8,7 @@
 #include "SaveDialog.h"
 #include "SpeedButton.h"
 
-#include "raster/Bitmap.h"
+#include "shell/ImageList.h"
 
 #include <QButtonGroup>
 #include <QFrame>

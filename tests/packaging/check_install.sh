@@ -36,6 +36,10 @@ for size in 16 32 48; do
 done
 [ -f "$prefix/share/pixmaps/$app_id.xpm" ] || fail "the 32 x 32 original is not installed"
 grep -q "^Icon=$app_id$" "$desktop" || fail "desktop entry names another icon"
+man=$prefix/share/man/man1/glimmerdeck.1
+[ -f "$man" ] || fail "the man page is not installed"
+warnings=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "the man page does not format"
+[ -z "$warnings" ] || fail "the man page formats with warnings: $warnings"
 installed=$(cd "$prefix" && find . -type f | sort)
 
 (cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -B "$scratch/deb" >/dev/null) || fail "cpack failed"
@@ -43,7 +47,8 @@ deb=$(ls "$scratch"/deb/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/glimmerdeck ./usr/share/applications/$app_id.desktop \
             ./usr/share/metainfo/$app_id.metainfo.xml \
-            ./usr/share/icons/hicolor/48x48/apps/$app_id.png; do
+            ./usr/share/icons/hicolor/48x48/apps/$app_id.png \
+            ./usr/share/man/man1/glimmerdeck.1; do
   grep -q " $path\$" <<<"$contents" || fail "$path missing from the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
