@@ -44,9 +44,7 @@ void Progress::Show(int done)
 Interruption::Interruption()
 {
     g_interrupted = 0;
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

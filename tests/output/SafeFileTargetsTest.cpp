@@ -47,9 +47,7 @@ std::string Native(const QString &path)
 
 struct stat Status(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (lstat(Native(path).c_str(), &info) != 0)
         info.st_mode = 0;
     return info;
