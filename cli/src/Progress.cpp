@@ -49,6 +49,11 @@ Interruption::Interruption()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     m_installed = sigaction(SIGINT, &action, &m_previous) == 0;
+    // A job started with SIGINT ignored (a background job of a script) keeps ignoring it.
+    if (m_installed && m_previous.sa_handler == SIG_IGN) {
+        sigaction(SIGINT, &m_previous, nullptr);
+        m_installed = false;
+    }
 }
 
 Interruption::~Interruption()
