@@ -44,13 +44,16 @@ void Progress::Show(int done)
 Interruption::Interruption()
 {
     g_interrupted = 0;
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     m_installed = sigaction(SIGINT, &action, &m_previous) == 0;
+    // A job started with SIGINT ignored (a background job of a script) keeps ignoring it.
+    if (m_installed && m_previous.sa_handler == SIG_IGN) {
+        sigaction(SIGINT, &m_previous, nullptr);
+        m_installed = false;
+    }
 }
 
 Interruption::~Interruption()

@@ -37,9 +37,7 @@ public:
     [[noreturn]] static void Obey();
 
 private:
-    struct sigaction m_previous
-    {
-    };
+    struct sigaction m_previous = {};
     bool m_installed = false;
 };
 

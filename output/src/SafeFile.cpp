@@ -8,7 +8,6 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <optional>
 #include <pthread.h>
 #include <random>
 #include <sys/stat.h>
@@ -41,9 +40,7 @@ std::string BaseName(const std::string &path)
 std::string FollowLinks(std::string path)
 {
     for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return path;
         std::array<char, PATH_MAX> buffer {};
@@ -158,9 +155,7 @@ SafeFile::SafeFile(const QString &path)
     if (m_target.empty())
         throw FileCreateError(path);
     const std::string folder = Folder(m_target);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     const bool exists = stat(m_target.c_str(), &info) == 0;
     const bool missing = !exists && errno == ENOENT;
 
@@ -183,9 +178,7 @@ SafeFile::SafeFile(const QString &path)
         if (!m_file.IsOpen())
             throw FileCreateError(path);
         // The new file keeps the old one's permissions and group.
-        struct stat created
-        {
-        };
+        struct stat created = {};
         const bool same = fchmod(m_file.Get(), info.st_mode & 07777) == 0
             && fstat(m_file.Get(), &created) == 0
             && (created.st_gid == info.st_gid
@@ -196,6 +189,7 @@ SafeFile::SafeFile(const QString &path)
         m_file.Close();
         unlink(m_temporary.c_str());
         m_temporary.clear();
+        m_replaces = false;
     }
 
     // In place: created, or emptied when it exists. O_NONBLOCK makes a pipe without a reader

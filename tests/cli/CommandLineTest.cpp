@@ -436,6 +436,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ErrorTest,
             2, "--small goes with bitmap formats only" }),
     [](const auto &test) { return std::string(test.param.label); });
 
+// Qt's own options are no command: with only them the window opens and runs until closed.
+TEST_F(CommandLineTest, QtsOwnOptionsAloneOpenTheWindow)
+{
+    QProcess window;
+    m_run.Start(window,
+        { QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-reverse"),
+            QStringLiteral("-style=Fusion") });
+    ASSERT_TRUE(window.waitForStarted());
+    EXPECT_FALSE(window.waitForFinished(1500)) << Text(window.readAllStandardError());
+    EXPECT_EQ(Text(window.readAllStandardOutput()), "");
+    window.kill();
+    window.waitForFinished();
+
+    // With a command besides them, the command runs.
+    const CommandResult listed = Run({ QStringLiteral("-platform"), QStringLiteral("offscreen"),
+        QStringLiteral("list"), QStringLiteral("--theme"), kThemeName });
+    ASSERT_TRUE(listed.finished);
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(Text(listed.out), Text(ExpectedList()));
+}
+
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
     const CommandResult help = Run({ QStringLiteral("--help") });

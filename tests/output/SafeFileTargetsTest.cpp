@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -47,9 +48,7 @@ std::string Native(const QString &path)
 
 struct stat Status(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (lstat(Native(path).c_str(), &info) != 0)
         info.st_mode = 0;
     return info;
@@ -185,6 +184,24 @@ TEST_F(SafeFileTargetTest, PipeWithoutAReaderCannotBeCreatedAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Save(path, m_new), CannotCreate(path));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(S_ISFIFO(Status(path).st_mode));
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("pipe") });
+}
+
+// A reader that goes away part way: the save fails with the write error, and the process
+// lives on (no SIGPIPE).
+TEST_F(SafeFileTargetTest, PipeWhoseReaderLeavesGivesAWriteError)
+{
+    const QString path = PathOf("pipe");
+    ASSERT_EQ(mkfifo(Native(path).c_str(), 0644), 0);
+    const int reader = open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    SafeFile file(path);
+    close(reader);
+    EXPECT_THROW(encoding::WriteBuffer(file, Bytes(m_old)), encoding::StreamWriteError);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
     EXPECT_TRUE(S_ISFIFO(Status(path).st_mode));
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("pipe") });
 }

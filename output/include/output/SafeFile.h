@@ -68,8 +68,6 @@ public:
     // Finishes the file (renames the temporary file over the target); throws
     // encoding::StreamWriteError on failure.
     void Commit();
-    // Whether the target is written in place rather than replaced.
-    bool WritesInPlace() const { return m_temporary.empty(); }
 
 private:
     std::string m_target; // the file finally written, links followed
