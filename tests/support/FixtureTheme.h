@@ -32,8 +32,8 @@ public:
     FixtureTheme(const QString &themeName, const std::vector<Icon> &icons,
         const std::vector<int> &sizes = { 16, 32 });
 
-    // `count` icons named "gd-sample-00000"... in the MimeTypes context, one size, one shared
-    // picture each (distinct files, so distinct entries).
+    // `count` icons named "gd-sample-00000"... in the MimeTypes context, one size, each the
+    // same pixels in a file of its own bytes (so distinct entries).
     static std::unique_ptr<FixtureTheme> Numbered(const QString &themeName, int count, int size);
 
     QString Name() const { return m_name; }
