@@ -8,12 +8,13 @@ GLIMMERDECK_RUN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,
-# another icon theme, and the desktop-file / AppStream validators.
+# another icon theme, the desktop-file / AppStream validators, and clang with libFuzzer.
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
   desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-14-dev
 )
 
 glimmerdeck_install() {
