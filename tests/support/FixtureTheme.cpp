@@ -35,7 +35,8 @@ FixtureTheme::FixtureTheme(
     for (int size : sizes) {
         for (const Icon &icon : icons)
             m_path.WritePng(PicturePath(size, icon.context, icon.name),
-                Picture(size, icon.colour, icon.transparentLeftHalf));
+                icon.picture ? icon.picture(size)
+                             : Picture(size, icon.colour, icon.transparentLeftHalf));
     }
 }
 

@@ -5,9 +5,11 @@
 #include "SearchPath.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
         QString name;
         QColor colour;
         bool transparentLeftHalf = false;
+        // Draws the icon's file of `size` pixels; when unset, the file is `colour` all over
+        // (its left half transparent if asked).
+        std::function<QImage(int size)> picture = {};
     };
 
     // Writes `icons` at each of `sizes`.
