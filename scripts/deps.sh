@@ -1,20 +1,26 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing.
+# Sourced by scripts/run and scripts/test: installs the Debian packages that are missing. Run
+# by itself (scripts/deps.sh), it installs what building, installing and packaging need.
 # Build and run: the toolchain, Qt 6, the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-qpa-plugins
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,
-# another icon theme, and the desktop-file / AppStream validators.
+# another icon theme, the desktop-file / AppStream / man page validators, and clang with libFuzzer.
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream groff-base
+  clang libclang-rt-14-dev
 )
+# Packaging: cpack's Debian generator finds the program's libraries with dpkg-shlibdeps and file.
+GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file)
+# scripts/run, without a display: the virtual X server it suggests.
+GLIMMERDECK_DISPLAY_PACKAGES=(xvfb)
 
 glimmerdeck_install() {
   local missing=() pkg
@@ -43,3 +49,8 @@ glimmerdeck_install() {
     return 1
   fi
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  glimmerdeck_install "${GLIMMERDECK_RUN_PACKAGES[@]}" "${GLIMMERDECK_PACKAGE_PACKAGES[@]}"
+fi

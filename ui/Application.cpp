@@ -59,23 +59,20 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         QStringLiteral("MS Sans Serif"), { QStringLiteral("DejaVu Sans Condensed") });
     setStyle(new ApplicationStyle);
     setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
-    m_previousMessageHandler = encoding::SetMessageHandler(
+    m_previousMessageHandler = output::SetMessageHandler(
         [](const std::string &text) { ShowMessage(QString::fromStdString(text)); });
 }
 
 Application::~Application()
 {
-    encoding::SetMessageHandler(std::move(m_previousMessageHandler));
+    output::SetMessageHandler(std::move(m_previousMessageHandler));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
-    }
+    bool handled = false;
+    RunEventHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 QString Application::TitleFromExecutable(const QString &path)

@@ -2,7 +2,7 @@
 // escaping an event handler in a box while the window stays open.
 #pragma once
 
-#include "encoding/Messages.h"
+#include "output/FileOutput.h"
 
 #include <QApplication>
 #include <QString>
@@ -39,11 +39,13 @@ public:
     static void ShowStartupError(std::exception_ptr error);
 
 private:
-    encoding::MessageHandler m_previousMessageHandler;
+    output::MessageHandler m_previousMessageHandler;
 };
 
 // Runs an event handler; an error escaping it goes to the application's error handler and
-// ends only that handler.
+// ends only that handler. The one place where an error becomes the error box: the
+// application's event delivery runs through it, and so does every handler connected to a
+// signal, since an error must not leave a slot into Qt's code.
 template <typename Handler> void RunEventHandler(Handler &&handler) noexcept
 {
     try {

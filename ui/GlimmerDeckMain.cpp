@@ -5,9 +5,8 @@
 #include "Hints.h"
 #include "RadioButton.h"
 
-#include "encoding/IconWriter.h"
+#include "output/FileOutput.h"
 #include "shell/ImageList.h"
-#include "shell/SafeFile.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -29,6 +28,9 @@ constexpr qsizetype kTypeNameLength = 80;
 // The preview panel's bevel and the frame around the picture.
 constexpr int kPreviewFrame = 4;
 constexpr int kPreviewLeft = 56;
+// Ids of the size choice; the depth choice's ids are its bits per pixel.
+constexpr int kLargeId = 0;
+constexpr int kSmallId = 1;
 // Colour requests of the icon writer.
 constexpr std::int32_t kSixteenColours = 16;
 constexpr std::int32_t kTwoHundredFiftySixColours = 256;
@@ -167,33 +169,36 @@ void TForm1::CreateTopBar()
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->addWidget(Image1);
 
-    const auto makeRadio = [&](QWidget *group, const QString &name, const QString &caption,
-                               int left, int top, int width) {
+    const auto makeRadio = [&](QWidget *group, QButtonGroup *choice, int id, const QString &name,
+                               const QString &caption, int left, int top, int width) {
         auto *radio = new RadioButton(caption, group);
         radio->setObjectName(name);
         place(radio, left, top, width, 17);
+        choice->addButton(radio, id);
         return radio;
     };
+    m_sizeChoice = new QButtonGroup(this);
+    m_depthChoice = new QButtonGroup(this);
 
     GroupBox1 = new GroupBox(QStringLiteral("Image Size"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     place(GroupBox1, 120, 8, 85, 65);
-    RBtnLargeIcon = makeRadio(
-        GroupBox1, QStringLiteral("RBtnLargeIcon"), QStringLiteral("Large"), 16, 20, 57);
+    RBtnLargeIcon = makeRadio(GroupBox1, m_sizeChoice, kLargeId, QStringLiteral("RBtnLargeIcon"),
+        QStringLiteral("Large"), 16, 20, 57);
     RBtnLargeIcon->setChecked(true);
-    RBtnSmallIcon = makeRadio(
-        GroupBox1, QStringLiteral("RBtnSmallIcon"), QStringLiteral("Small"), 16, 40, 53);
+    RBtnSmallIcon = makeRadio(GroupBox1, m_sizeChoice, kSmallId, QStringLiteral("RBtnSmallIcon"),
+        QStringLiteral("Small"), 16, 40, 53);
 
     GroupBox2 = new GroupBox(QStringLiteral("Color Depth"), Panel1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     place(GroupBox2, 216, 8, 97, 65);
-    RBtn4bit
-        = makeRadio(GroupBox2, QStringLiteral("RBtn4bit"), QStringLiteral("16-color"), 12, 12, 65);
-    RBtn8bit
-        = makeRadio(GroupBox2, QStringLiteral("RBtn8bit"), QStringLiteral("256-color"), 12, 28, 69);
+    RBtn4bit = makeRadio(GroupBox2, m_depthChoice, 4, QStringLiteral("RBtn4bit"),
+        QStringLiteral("16-color"), 12, 12, 65);
+    RBtn8bit = makeRadio(GroupBox2, m_depthChoice, 8, QStringLiteral("RBtn8bit"),
+        QStringLiteral("256-color"), 12, 28, 69);
     RBtn8bit->setChecked(true);
-    RBtn24bit = makeRadio(
-        GroupBox2, QStringLiteral("RBtn24bit"), QStringLiteral("High color"), 12, 44, 69);
+    RBtn24bit = makeRadio(GroupBox2, m_depthChoice, 24, QStringLiteral("RBtn24bit"),
+        QStringLiteral("High color"), 12, 44, 69);
 
     const auto makeButton = [&](const QString &name, const QString &caption, const QString &glyph,
                                 int left, int spacing) {
@@ -282,18 +287,14 @@ void TForm1::ConnectEvents()
     const auto depthChange = [this] { RunEventHandler([this] { GroupBox2Click(); }); };
     connect(GroupBox2, &GroupBox::Click, this, depthChange);
     // A radio button's handler runs only when it becomes the checked one.
-    for (QRadioButton *radio : { RBtnLargeIcon, RBtnSmallIcon }) {
-        connect(radio, &QRadioButton::toggled, this, [reload](bool checked) {
-            if (checked)
-                reload();
-        });
-    }
-    for (QRadioButton *radio : { RBtn4bit, RBtn8bit, RBtn24bit }) {
-        connect(radio, &QRadioButton::toggled, this, [depthChange](bool checked) {
-            if (checked)
-                depthChange();
-        });
-    }
+    connect(m_sizeChoice, &QButtonGroup::idToggled, this, [reload](int, bool checked) {
+        if (checked)
+            reload();
+    });
+    connect(m_depthChoice, &QButtonGroup::idToggled, this, [depthChange](int, bool checked) {
+        if (checked)
+            depthChange();
+    });
     connect(SBtnSaveBmp, &QToolButton::clicked, this,
         [this] { RunEventHandler([this] { SBtnSaveBmpClick(); }); });
     connect(SBtnSaveIcon, &QToolButton::clicked, this,
@@ -379,11 +380,10 @@ void TForm1::SBtnSaveIconClick()
 
     // Read after the dialog: the depth the user sees when the file is written.
     const std::int32_t colours = IconColourRequest();
-    shell::SafeFile file(SaveDialog1->FileName);
-    // False when the icon could not be taken apart; the writer has said so. Without a commit
-    // no file is left and an existing one is kept as it was.
-    if (encoding::SaveToStream(file, icon.Handle(), colours))
-        file.Commit();
+    // False when the icon could not be taken apart: the writer has said so, and there is
+    // nothing more to do.
+    [[maybe_unused]] const bool written
+        = output::WriteIconFile(icon.Handle(), colours, SaveDialog1->FileName);
 }
 
 void TForm1::SBtnSaveBmpClick()
@@ -405,28 +405,35 @@ void TForm1::SBtnSaveBmpClick()
     SaveDialog1->Filter = QStringLiteral("Bitmap Files(*.bmp)|*.bmp");
     if (!SaveDialog1->Execute(this))
         return;
-    shell::WriteBitmapFile(bitmap, SaveDialog1->FileName);
+    output::WriteBitmapFile(bitmap, SaveDialog1->FileName);
 }
 
 std::optional<raster::PixelFormat> TForm1::BitmapPixelFormat() const
 {
-    if (RBtn4bit->isChecked())
+    switch (m_depthChoice->checkedId()) {
+    case 4:
         return raster::PixelFormat::Bits4;
-    if (RBtn8bit->isChecked())
+    case 8:
         return raster::PixelFormat::Bits8;
-    if (RBtn24bit->isChecked())
+    case 24:
         return raster::PixelFormat::Bits24;
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::int32_t TForm1::IconColourRequest() const
 {
     // No icon of more than 8 bits per pixel is written: "High color" gives 256 colours too.
-    if (RBtn4bit->isChecked())
+    switch (m_depthChoice->checkedId()) {
+    case 4:
         return kSixteenColours;
-    if (RBtn8bit->isChecked() || RBtn24bit->isChecked())
+    case 8:
+    case 24:
         return kTwoHundredFiftySixColours;
-    return 0;
+    default:
+        return 0;
+    }
 }
 
 raster::Bitmap &TForm1::GetImage(int index, raster::Bitmap &bitmap)

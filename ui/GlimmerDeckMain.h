@@ -8,8 +8,9 @@
 #include "SaveDialog.h"
 #include "SpeedButton.h"
 
-#include "raster/Bitmap.h"
+#include "shell/ImageList.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
@@ -82,6 +83,9 @@ private:
     int FIconHeight = 0;
 
     ui::DesignScale m_scale { ui::DesignScale::kDesignTextHeight };
+    // The size choice (ids: the view styles) and the depth choice (ids: bits per pixel).
+    QButtonGroup *m_sizeChoice = nullptr;
+    QButtonGroup *m_depthChoice = nullptr;
 };
 
 extern TForm1 *Form1;

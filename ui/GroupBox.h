@@ -1,4 +1,5 @@
-// A group box that reports a mouse click on itself (outside its child controls).
+// A group box that reports a mouse click on itself (outside its child controls), framed with
+// its top line through the middle of its caption.
 #pragma once
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@ signals:
     void Click();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

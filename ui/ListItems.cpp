@@ -3,6 +3,8 @@
 #include "shell/ImageList.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QMimeData>
 
 #include <utility>
 
@@ -87,5 +89,34 @@ Qt::ItemFlags ListItems::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
+        | Qt::ItemNeverHasChildren;
+}
+
+QStringList ListItems::mimeTypes() const
+{
+    return { QStringLiteral("application/x-qt-image") };
+}
+
+QMimeData *ListItems::mimeData(const QModelIndexList &indexes) const
+{
+    // Single selection: the first valid item is the one.
+    for (const QModelIndex &index : indexes) {
+        if (!index.isValid() || index.row() >= Count() || !m_images)
+            continue;
+        const QImage picture = m_images->Icon(At(index.row()).imageIndex)
+                                   .pixmap(QSize(m_images->Width(), m_images->Height()))
+                                   .toImage();
+        if (picture.isNull())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setImageData(picture);
+        return data;
+    }
+    return nullptr;
+}
+
+Qt::DropActions ListItems::supportedDragActions() const
+{
+    return Qt::CopyAction;
 }

@@ -1,10 +1,11 @@
 // The items of the main window's list: a caption and an image index each. Captions may hold
 // "\r", shown as a line break. Pictures come from an image list and are rendered only when an
-// item is drawn.
+// item is drawn, copied or dragged.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // An item leaves the list only as a copy of its picture, as the list shows it.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
 
 private:
     std::vector<Item> m_items;

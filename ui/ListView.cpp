@@ -4,7 +4,11 @@
 
 #include "shell/ImageList.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -114,6 +118,10 @@ void ListView::ApplyStyle()
         setWordWrap(false);
     }
     setMovement(QListView::Static);
+    // After the movement, which switches dragging off: pictures are dragged out as copies,
+    // and nothing is dropped or moved within the list.
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setSpacing(m_style == ViewStyle::Icon ? 2 : 1);
@@ -174,6 +182,17 @@ bool ListView::viewportEvent(QEvent *event)
         clearSelection();
     emit MouseDown(button);
     return handled;
+}
+
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event != QKeySequence::Copy) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (QMimeData *picture = m_items->mimeData(selectionModel()->selectedIndexes()))
+        QGuiApplication::clipboard()->setMimeData(picture);
 }
 
 void ListView::focusInEvent(QFocusEvent *event)

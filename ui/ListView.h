@@ -44,6 +44,8 @@ signals:
 
 protected:
     bool viewportEvent(QEvent *event) override;
+    // Ctrl+C copies the selected picture, as the list shows it, to the clipboard.
+    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

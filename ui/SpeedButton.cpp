@@ -1,5 +1,6 @@
 #include "SpeedButton.h"
 
+#include <QBitmap>
 #include <QImage>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -13,19 +14,12 @@ SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
 
 QPixmap SpeedButton::LoadGlyph(const QString &resource)
 {
-    QImage image(resource);
-    if (image.isNull())
+    QPixmap glyph(resource);
+    if (glyph.isNull())
         return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x] == transparent)
-                row[x] = 0;
-        }
-    }
-    return QPixmap::fromImage(image);
+    const QColor transparent = glyph.toImage().pixelColor(0, glyph.height() - 1);
+    glyph.setMask(glyph.createMaskFromColor(transparent, Qt::MaskInColor));
+    return glyph;
 }
 
 void SpeedButton::SetGlyph(const QPixmap &glyph)

@@ -2,10 +2,16 @@
 #include "Application.h"
 #include "GlimmerDeckMain.h"
 
+#include "cli/CommandLine.h"
+
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // A command works without a window; with none, or only Qt's own options, the window opens.
+    if (cli::IsCommandLine(argc, argv))
+        return cli::Run(argc, argv);
+
     Application application(argc, argv);
 
     std::unique_ptr<TForm1> mainWindow;

@@ -27,12 +27,14 @@ void BM_CatalogueInstalledTheme(benchmark::State &state, const QString &theme)
     state.counters["entries"] = entries;
 }
 
-// A theme of `count` distinct icons (empty files: building reads none of them), split over
-// four sizes of a MimeTypes directory.
+// A theme of `count` distinct icons (not pictures: building decodes none of them), split over
+// four sizes of a MimeTypes directory. Files of distinct sizes (sparse, so they take no room)
+// are told apart by their size alone, as most files of a real theme are; files of one size
+// are each read to compare their bytes.
 class GeneratedTheme
 {
 public:
-    explicit GeneratedTheme(int count)
+    GeneratedTheme(int count, bool sameSize)
     {
         const QStringList dirs { QStringLiteral("16x16/mimetypes"),
             QStringLiteral("22x22/mimetypes"), QStringLiteral("32x32/mimetypes"),
@@ -50,9 +52,14 @@ public:
         if (!indexFile.open(QIODevice::WriteOnly) || indexFile.write(index) != index.size())
             std::abort();
         for (int i = 0; i < count; ++i) {
+            const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
             QFile icon(root + QLatin1Char('/') + dirs[i % dirs.size()]
-                + QStringLiteral("/generated-icon-%1.png").arg(i, 5, 10, QLatin1Char('0')));
+                + QStringLiteral("/generated-icon-%1.png").arg(number));
             if (!icon.open(QIODevice::WriteOnly))
+                std::abort();
+            const bool written
+                = sameSize ? icon.write(number.toLatin1()) == number.size() : icon.resize(i + 1);
+            if (!written)
                 std::abort();
         }
     }
@@ -64,7 +71,9 @@ private:
 
 void BM_CatalogueGeneratedTheme(benchmark::State &state)
 {
-    static const GeneratedTheme theme(20000);
+    static const GeneratedTheme distinctSizes(20000, false);
+    static const GeneratedTheme sameSize(20000, true);
+    const GeneratedTheme &theme = state.range(0) != 0 ? sameSize : distinctSizes;
     int entries = 0;
     for (auto _ : state) {
         shell::ImageCatalogue catalogue(QStringLiteral("Generated"), theme.SearchPaths());
@@ -73,18 +82,28 @@ void BM_CatalogueGeneratedTheme(benchmark::State &state)
     }
     state.counters["entries"] = entries;
 }
-BENCHMARK(BM_CatalogueGeneratedTheme)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueGeneratedTheme)
+    ->ArgName("sameSize")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenderEveryEntry(benchmark::State &state)
 {
     const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
-    const shell::ImageCatalogue catalogue(shell::ImageCatalogue::EffectiveThemeName(paths), paths);
+    const QString theme = shell::ImageCatalogue::ForDesktop(paths)->ThemeName();
     const int size = static_cast<int>(state.range(0));
+    int entries = 0;
     for (auto _ : state) {
+        // A fresh catalogue each time: a catalogue keeps what it has rendered.
+        state.PauseTiming();
+        const shell::ImageCatalogue catalogue(theme, paths);
+        state.ResumeTiming();
         for (int i = 0; i < catalogue.Count(); ++i)
             benchmark::DoNotOptimize(catalogue.Render(i, size));
+        entries = catalogue.Count();
     }
-    state.counters["entries"] = catalogue.Count();
+    state.counters["entries"] = entries;
 }
 BENCHMARK(BM_RenderEveryEntry)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 

@@ -415,6 +415,15 @@ QString IconTheme::CanonicalPath(int file) const
     return folder.canonical % QLatin1Char('/') % entry.name % kExtensions[entry.extension].text;
 }
 
+bool IconTheme::IsOwnFile(int file) const
+{
+    if (file < 0 || file >= static_cast<int>(m_files.size()))
+        return false;
+    const int theme
+        = m_folders[static_cast<std::size_t>(m_files[static_cast<std::size_t>(file)].folder)].theme;
+    return theme >= 0 && m_themes[static_cast<std::size_t>(theme)].name != Hicolor();
+}
+
 QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
 {
     std::vector<bool> folderInContext(m_folders.size(), false);

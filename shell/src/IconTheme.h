@@ -33,6 +33,9 @@ public:
     QString Path(int file) const;
     // The file with every symbolic link resolved; empty when it leads to no plain file.
     QString CanonicalPath(int file) const;
+    // True when `file` belongs to the theme asked for or to one it inherits other than hicolor,
+    // which every theme inherits, so a theme with no files of its own gives none of these.
+    bool IsOwnFile(int file) const;
 
     // Every icon name with a file in a folder of one of these contexts (compared without
     // case), in name order, without the monochrome "-symbolic" variants.

@@ -3,6 +3,7 @@
 #include "IconTheme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,9 +13,14 @@
 #include <QMimeType>
 #include <QPainter>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
 
 namespace shell {
 
@@ -54,6 +60,34 @@ const std::array<StandardIcon, 23> kStandardIcons { {
     { { QLatin1String("folder-videos") }, {} },
 } };
 
+// What a generic picture of the Icon Naming Specification shows: a whole class of file types.
+// Where a MIME type stands for the class, its comment names it, in the user's language.
+struct TypeClass
+{
+    QLatin1String iconName;
+    QLatin1String mimeType;
+    const char *name; // in plain English, where no type stands for the class
+};
+const std::array<TypeClass, 17> kTypeClasses { {
+    { QLatin1String("application-x-executable"), QLatin1String("application/x-executable"), {} },
+    { QLatin1String("folder"), QLatin1String("inode/directory"), {} },
+    { QLatin1String("text-x-generic"), QLatin1String("text/plain"), {} },
+    { QLatin1String("application-x-generic"), {}, "file" },
+    { QLatin1String("audio-x-generic"), {}, "audio" },
+    { QLatin1String("font-x-generic"), {}, "font" },
+    { QLatin1String("image-x-generic"), {}, "image" },
+    { QLatin1String("package-x-generic"), {}, "archive" },
+    { QLatin1String("text-x-generic-template"), {}, "template" },
+    { QLatin1String("text-x-script"), {}, "script" },
+    { QLatin1String("video-x-generic"), {}, "video" },
+    { QLatin1String("x-office-address-book"), {}, "address book" },
+    { QLatin1String("x-office-calendar"), {}, "calendar" },
+    { QLatin1String("x-office-document"), {}, "document" },
+    { QLatin1String("x-office-drawing"), {}, "drawing" },
+    { QLatin1String("x-office-presentation"), {}, "presentation" },
+    { QLatin1String("x-office-spreadsheet"), {}, "spreadsheet" },
+} };
+
 const std::array<QLatin1String, 3> kFallbackThemes { {
     QLatin1String("Adwaita"),
     QLatin1String("breeze"),
@@ -64,6 +98,62 @@ std::shared_ptr<const ImageCatalogue> &SystemSlot()
 {
     static std::shared_ptr<const ImageCatalogue> slot;
     return slot;
+}
+
+// Tells pictures apart by their bytes. Sizes are compared first, so a file is read only when
+// a file of its size is listed already.
+class DistinctContents
+{
+public:
+    // True unless a file offered before has the same bytes as `path`.
+    bool IsNew(const QString &path)
+    {
+        std::error_code error; // a size that cannot be read leaves the file to its bytes
+        const auto size = std::filesystem::file_size(QFile::encodeName(path).toStdString(), error);
+        const auto [found, first] = m_bySize.try_emplace(error ? ~std::uintmax_t {} : size);
+        SameSize &same = found->second;
+        if (first) {
+            same.unread = path;
+            return true;
+        }
+        if (!same.unread.isNull()) {
+            if (const auto bytes = Read(same.unread))
+                same.contents.insert(*bytes);
+            same.unread.clear();
+        }
+        const auto bytes = Read(path);
+        if (!bytes)
+            return true; // unreadable: nothing to compare it with
+        if (same.contents.contains(*bytes))
+            return false;
+        same.contents.insert(*bytes);
+        return true;
+    }
+
+private:
+    struct SameSize
+    {
+        QString unread; // the first file of this size, read once a second one comes
+        QSet<QByteArray> contents;
+    };
+
+    static std::optional<QByteArray> Read(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+
+    std::unordered_map<std::uintmax_t, SameSize> m_bySize;
+};
+
+// "/a/b/name.png" -> "name"
+QString FileStem(const QString &path)
+{
+    const qsizetype start = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return path.mid(start, dot > start ? dot - start : -1);
 }
 
 // The picture in `path` fitted into size x size, aspect kept. Vector pictures are drawn at
@@ -96,10 +186,11 @@ ImageCatalogue::ImageCatalogue(
     const QString &themeName, const QStringList &searchPaths, int largeSize)
     : m_theme(std::make_unique<IconTheme>(themeName, searchPaths))
 {
-    QSet<QString> listed; // the files already shown
+    QSet<QString> listed; // the files already offered
+    DistinctContents contents;
+    std::vector<QLatin1String> fixedTypes; // per entry: the type the fixed list names, if any
     // Adds the picture of the first name the theme has, unless that picture is listed already.
-    // Returns false when the theme has none of the names.
-    const auto add = [&](const QStringList &names, const auto &typeName) {
+    const auto add = [&](const QStringList &names, QLatin1String fixedType) {
         for (const QString &name : names) {
             const int file = m_theme->Find(name, largeSize);
             if (file < 0)
@@ -109,39 +200,72 @@ ImageCatalogue::ImageCatalogue(
                 continue; // a link that leads nowhere
             if (!listed.contains(key)) {
                 listed.insert(key);
-                m_entries.push_back(Entry { name, typeName(), key });
+                if (contents.IsNew(key)) {
+                    m_entries.push_back(Entry { name, {}, key });
+                    fixedTypes.push_back(fixedType);
+                    m_ownPictures = m_ownPictures || m_theme->IsOwnFile(file);
+                }
             }
-            return true;
+            return;
         }
-        return false;
     };
 
-    QMimeDatabase mimeDatabase;
     for (const StandardIcon &standard : kStandardIcons) {
         QStringList names;
         for (QLatin1String name : standard.names) {
             if (!name.isEmpty())
                 names.append(name);
         }
-        add(names, [&] {
-            return standard.mimeType.isEmpty()
-                ? QString()
-                : mimeDatabase.mimeTypeForName(standard.mimeType).comment();
-        });
+        add(names, standard.mimeType);
     }
 
+    QMimeDatabase mimeDatabase;
     QList<QMimeType> types = mimeDatabase.allMimeTypes();
     std::sort(types.begin(), types.end(),
         [](const QMimeType &a, const QMimeType &b) { return a.name() < b.name(); });
+    QHash<QString, QMimeType> typeByIcon; // the first type in name order with that icon name
     for (const QMimeType &type : types) {
-        // The comment is read from the database only for the types that bring a picture.
-        add({ type.iconName(), type.genericIconName() }, [&] { return type.comment(); });
+        const QString iconName = type.iconName();
+        add({ iconName, type.genericIconName() }, {});
+        if (!typeByIcon.contains(iconName))
+            typeByIcon.insert(iconName, type);
     }
 
     const QStringList contexts { QStringLiteral("MimeTypes"), QStringLiteral("Places"),
         QStringLiteral("Devices") };
     for (const QString &name : m_theme->NamesInContexts(contexts))
-        add({ name }, [] { return QString(); });
+        add({ name }, {});
+
+    // Named once every picture is known. The comments are read from the database only for the
+    // types that name a picture.
+    const auto showsEntry = [&](const QString &name, const Entry &entry) {
+        return name == entry.iconName
+            || m_theme->CanonicalPath(m_theme->Find(name, largeSize)) == entry.key;
+    };
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry &entry = m_entries[i];
+        if (!fixedTypes[i].isEmpty()) {
+            entry.typeName = mimeDatabase.mimeTypeForName(fixedTypes[i]).comment();
+            continue;
+        }
+        // The picture's own file name (links resolved) first, then the name that brought it:
+        // the icon name of a type that shows this picture, else that of a class.
+        for (const QString &name : { FileStem(entry.key), entry.iconName }) {
+            if (const auto type = typeByIcon.constFind(name);
+                type != typeByIcon.constEnd() && showsEntry(name, entry)) {
+                entry.typeName = type->comment();
+                break;
+            }
+            const auto typeClass = std::find_if(kTypeClasses.begin(), kTypeClasses.end(),
+                [&](const TypeClass &c) { return c.iconName == name; });
+            if (typeClass != kTypeClasses.end()) {
+                entry.typeName = typeClass->mimeType.isEmpty()
+                    ? QString::fromLatin1(typeClass->name)
+                    : mimeDatabase.mimeTypeForName(typeClass->mimeType).comment();
+                break;
+            }
+        }
+    }
 }
 
 ImageCatalogue::~ImageCatalogue() = default;
@@ -154,10 +278,8 @@ std::shared_ptr<const ImageCatalogue> ImageCatalogue::System()
 std::shared_ptr<const ImageCatalogue> ImageCatalogue::System(int largeSize)
 {
     std::shared_ptr<const ImageCatalogue> &slot = SystemSlot();
-    if (!slot) {
-        const QStringList paths = DefaultSearchPaths();
-        slot = std::make_shared<const ImageCatalogue>(EffectiveThemeName(paths), paths, largeSize);
-    }
+    if (!slot)
+        slot = ForDesktop(DefaultSearchPaths(), largeSize);
     return slot;
 }
 
@@ -166,18 +288,23 @@ void ImageCatalogue::SetSystem(std::shared_ptr<const ImageCatalogue> catalogue)
     SystemSlot() = std::move(catalogue);
 }
 
-QString ImageCatalogue::EffectiveThemeName(const QStringList &searchPaths)
+std::shared_ptr<const ImageCatalogue> ImageCatalogue::ForDesktop(
+    const QStringList &searchPaths, int largeSize)
 {
     // Without a desktop Qt reports no theme or hicolor, which has hardly any file-type icons.
     const QString desktop = qGuiApp ? QIcon::themeName() : QString();
     if (!desktop.isEmpty() && desktop != QLatin1String("hicolor")
-        && IconTheme::Exists(desktop, searchPaths))
-        return desktop;
-    for (QLatin1String fallback : kFallbackThemes) {
-        if (IconTheme::Exists(fallback, searchPaths))
-            return fallback;
+        && IconTheme::Exists(desktop, searchPaths)) {
+        auto catalogue = std::make_shared<const ImageCatalogue>(desktop, searchPaths, largeSize);
+        if (catalogue->m_ownPictures)
+            return catalogue;
     }
-    return QStringLiteral("hicolor");
+    for (QLatin1String fallback : kFallbackThemes) {
+        if (fallback != desktop && IconTheme::Exists(fallback, searchPaths))
+            return std::make_shared<const ImageCatalogue>(fallback, searchPaths, largeSize);
+    }
+    return std::make_shared<const ImageCatalogue>(
+        QStringLiteral("hicolor"), searchPaths, largeSize);
 }
 
 bool ImageCatalogue::IsThemeInstalled(const QString &themeName, const QStringList &searchPaths)
@@ -187,20 +314,9 @@ bool ImageCatalogue::IsThemeInstalled(const QString &themeName, const QStringLis
 
 QStringList ImageCatalogue::DefaultSearchPaths()
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(dataHome))
-        dataHome = QDir::homePath() + QLatin1String("/.local/share");
-    QStringList dataDirs;
+    QStringList paths { QDir::homePath() + QLatin1String("/.icons") };
     for (const QString &dir :
-        qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(dir))
-            dataDirs.append(dir);
-    }
-    if (dataDirs.isEmpty())
-        dataDirs = QStringList { QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share") };
-
-    QStringList paths { QDir::cleanPath(dataHome + QLatin1String("/icons")) };
-    for (const QString &dir : dataDirs)
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         paths.append(QDir::cleanPath(dir + QLatin1String("/icons")));
     paths.append(QStringLiteral("/usr/share/pixmaps"));
     paths.removeDuplicates();
@@ -229,6 +345,9 @@ QImage ImageCatalogue::Render(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
         return {};
+    const auto key = std::pair(index, size);
+    if (const auto found = m_rendered.find(key); found != m_rendered.end())
+        return found->second;
     const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
     QImage picture = LoadPicture(m_theme->Path(m_theme->Find(name, size)), size);
 
@@ -246,6 +365,7 @@ QImage ImageCatalogue::Render(int index, int size) const
         result = canvas.convertToFormat(QImage::Format_ARGB32);
     }
     result.setDevicePixelRatio(1.0);
+    m_rendered.emplace(key, result);
     return result;
 }
 

@@ -8,7 +8,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 namespace shell {
@@ -45,17 +44,13 @@ public:
     {
         return scaledPixmap(size, mode, state, 1.0);
     }
-    // `size` in device pixels; each size is drawn once per ratio.
+    // `size` in device pixels. The catalogue keeps each size it has rendered, so a picture is
+    // decoded once however often it is painted.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        const std::pair key(Side(size), scale);
-        auto found = m_pixmaps.find(key);
-        if (found == m_pixmaps.end()) {
-            QPixmap pixmap = QPixmap::fromImage(m_catalogue->Render(m_index, key.first));
-            pixmap.setDevicePixelRatio(scale);
-            found = m_pixmaps.emplace(key, std::move(pixmap)).first;
-        }
-        return found->second;
+        QPixmap pixmap = QPixmap::fromImage(m_catalogue->Render(m_index, Side(size)));
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
@@ -74,7 +69,6 @@ private:
     std::shared_ptr<const ImageCatalogue> m_catalogue;
     int m_index;
     int m_size;
-    std::map<std::pair<int, qreal>, QPixmap> m_pixmaps;
 };
 
 std::int32_t BitmapSide(raster::HBitmap bitmap, bool height)

@@ -60,6 +60,8 @@ class TestResources : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The pictures are linked in with the UI library.
+    void initTestCase() { Q_INIT_RESOURCE(resources); }
     void glyphs_data();
     void glyphs();
     void aboutPicture();

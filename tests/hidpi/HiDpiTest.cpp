@@ -9,11 +9,11 @@
 
 #include "encoding/IconWriter.h"
 #include "encoding/Stream.h"
+#include "output/FileOutput.h"
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
-#include "shell/SafeFile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -201,7 +201,7 @@ TEST_P(HiDpiSavedBitmap, FileHasTheListSize)
     raster::Bitmap bitmap;
     bitmap.SetPixelFormat(saved.format);
     shell::GetImage(List(saved.large), 1, bitmap);
-    shell::WriteBitmapFile(bitmap, path);
+    output::WriteBitmapFile(bitmap, path);
 
     QImageReader reader(path, "bmp");
     const QImage image = reader.read();

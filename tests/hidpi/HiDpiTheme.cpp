@@ -19,32 +19,22 @@ constexpr std::array<ThemeFile, HiDpiTheme::kPictureCount> kPictures { {
     { "devices", "drive-harddisk" },
 } };
 
+std::vector<testsupport::FixtureTheme::Icon> Icons()
+{
+    std::vector<testsupport::FixtureTheme::Icon> icons;
+    for (int index = 0; index < HiDpiTheme::kPictureCount; ++index) {
+        const ThemeFile &file = kPictures[static_cast<std::size_t>(index)];
+        icons.push_back({ QLatin1String(file.context), QLatin1String(file.name), {}, false,
+            [index](int size) { return HiDpiTheme::Picture(index, size); } });
+    }
+    return icons;
+}
+
 } // namespace
 
 HiDpiTheme::HiDpiTheme()
-{
-    QStringList folders;
-    for (const ThemeFile &picture : kPictures)
-        folders.append(QLatin1String(picture.context));
-    m_path.WriteIndex(
-        Name(), testsupport::FixedDirs({ std::begin(kSizes), std::end(kSizes) }, folders));
-
-    for (int size : kSizes) {
-        for (int index = 0; index < kPictureCount; ++index) {
-            const ThemeFile &picture = kPictures[static_cast<std::size_t>(index)];
-            m_path.WritePng(QStringLiteral("%1/%2x%2/%3/%4.png")
-                                .arg(Name())
-                                .arg(size)
-                                .arg(QLatin1String(picture.context), QLatin1String(picture.name)),
-                Picture(index, size));
-        }
-    }
-}
-
-std::shared_ptr<const shell::ImageCatalogue> HiDpiTheme::Catalogue() const
-{
-    return std::make_shared<const shell::ImageCatalogue>(Name(), SearchPaths(), 32);
-}
+    : m_theme(QStringLiteral("gd-hidpi"), Icons(), { std::begin(kSizes), std::end(kSizes) })
+{ }
 
 QColor HiDpiTheme::Even(int index, int size)
 {

@@ -3,7 +3,7 @@
 // which file a picture came from and whether it was scaled on the way.
 #pragma once
 
-#include "SearchPath.h"
+#include "FixtureTheme.h"
 
 #include <QColor>
 #include <QImage>
@@ -25,9 +25,9 @@ public:
 
     HiDpiTheme();
 
-    QString Name() const { return QStringLiteral("gd-hidpi"); }
-    QStringList SearchPaths() const { return { m_path.Path() }; }
-    std::shared_ptr<const shell::ImageCatalogue> Catalogue() const;
+    QString Name() const { return m_theme.Name(); }
+    QStringList SearchPaths() const { return m_theme.SearchPaths(); }
+    std::shared_ptr<const shell::ImageCatalogue> Catalogue() const { return m_theme.Catalogue(); }
 
     // The two colours of the checkerboard of picture `index` in its `size` file: `Even` where
     // x + y is even.
@@ -36,5 +36,5 @@ public:
     static QImage Picture(int index, int size);
 
 private:
-    testsupport::SearchPath m_path;
+    testsupport::FixtureTheme m_theme;
 };

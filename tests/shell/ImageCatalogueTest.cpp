@@ -4,9 +4,13 @@
 #include "TestNames.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QMimeType>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -86,19 +90,70 @@ TEST(ImageCatalogue, ListsPlacesThenFileTypesThenTheRestOnce)
     EXPECT_EQ(names.at(10), QStringLiteral("x-fixture-orphan"));
 }
 
-TEST(ImageCatalogue, TypeNamesComeFromTheMimeTypeThatBroughtThePicture)
+TEST(ImageCatalogue, TypeNamesSayWhatThePictureShows)
 {
     const ImageCatalogue &catalogue = *SharedCatalogue();
-    EXPECT_EQ(catalogue.At(IndexOf(catalogue, "text-x-generic")).typeName, Comment("text/plain"));
-    EXPECT_EQ(catalogue.At(IndexOf(catalogue, "folder")).typeName, Comment("inode/directory"));
-    EXPECT_EQ(
-        catalogue.At(IndexOf(catalogue, "drive-harddisk")).typeName, Comment("inode/blockdevice"));
-    EXPECT_EQ(catalogue.At(IndexOf(catalogue, "image-png")).typeName, Comment("image/png"));
-    EXPECT_FALSE(catalogue.At(IndexOf(catalogue, "image-x-generic")).typeName.isEmpty());
-    EXPECT_TRUE(catalogue.At(IndexOf(catalogue, "printer")).typeName.isEmpty());
-    EXPECT_TRUE(catalogue.At(IndexOf(catalogue, "x-fixture-orphan")).typeName.isEmpty());
+    const auto typeName
+        = [&](const char *iconName) { return catalogue.At(IndexOf(catalogue, iconName)).typeName; };
+    // The fixed places and drives with a type of their own.
+    EXPECT_EQ(typeName("text-x-generic"), Comment("text/plain"));
+    EXPECT_EQ(typeName("folder"), Comment("inode/directory"));
+    EXPECT_EQ(typeName("drive-harddisk"), Comment("inode/blockdevice"));
+    // A type's own picture.
+    EXPECT_EQ(typeName("image-png"), Comment("image/png"));
+    // Generic pictures of many types: the class, never one of its members.
+    EXPECT_EQ(typeName("image-x-generic"), QStringLiteral("image"));
+    EXPECT_EQ(typeName("audio-x-generic"), QStringLiteral("audio"));
+    // Nothing names these.
+    EXPECT_TRUE(typeName("printer").isEmpty());
+    EXPECT_TRUE(typeName("x-fixture-orphan").isEmpty());
     EXPECT_TRUE(catalogue.At(-1).typeName.isEmpty());
     EXPECT_TRUE(catalogue.At(catalogue.Count()).iconName.isEmpty());
+}
+
+// A picture reached through a link is named after the file it leads to: the type whose icon
+// that file is, or the class of a generic picture; not after the type whose link brought it.
+TEST(ImageCatalogue, LinkedPicturesAreNamedByTheirFile)
+{
+    SearchPath path;
+    path.WriteIndex(
+        QStringLiteral("Linked"), testsupport::FixedDirs({ 32 }, { QStringLiteral("mimetypes") }));
+    path.WritePng(QStringLiteral("Linked/32x32/mimetypes/x-office-document.png"), QSize(32, 32),
+        QColor(1, 2, 3));
+    path.Link(QStringLiteral("Linked/32x32/mimetypes/application-andrew-inset.png"),
+        QStringLiteral("x-office-document.png"));
+    path.WritePng(
+        QStringLiteral("Linked/32x32/mimetypes/text-html.png"), QSize(32, 32), QColor(4, 5, 6));
+    path.Link(QStringLiteral("Linked/32x32/mimetypes/application-atom+xml.png"),
+        QStringLiteral("text-html.png"));
+    const ImageCatalogue catalogue(QStringLiteral("Linked"), { path.Path() });
+    ASSERT_EQ(catalogue.Count(), 2) << Names(catalogue).join(QLatin1Char(' ')).toStdString();
+    // Brought by application/andrew-inset, first in name order; the file is the document.
+    EXPECT_EQ(catalogue.At(0).iconName, QStringLiteral("application-andrew-inset"));
+    EXPECT_EQ(catalogue.At(0).typeName, QStringLiteral("document"));
+    // Brought by application/atom+xml; the file is the HTML type's own picture.
+    EXPECT_EQ(catalogue.At(1).iconName, QStringLiteral("application-atom+xml"));
+    EXPECT_EQ(catalogue.At(1).typeName, Comment("text/html"));
+}
+
+TEST(ImageCatalogue, FilesOfTheSameBytesAreOnePicture)
+{
+    SearchPath path;
+    path.WriteIndex(
+        QStringLiteral("Same"), testsupport::FixedDirs({ 32 }, { QStringLiteral("mimetypes") }));
+    // Not pictures at all: the catalogue compares files, it does not decode them.
+    const QString dir = QStringLiteral("Same/32x32/mimetypes/");
+    path.WriteText(dir + QLatin1String("gd-a.png"), "abcd");
+    path.WriteText(dir + QLatin1String("gd-b.png"), "abce"); // the same size, other bytes
+    path.WriteText(dir + QLatin1String("gd-c.png"), "abcd"); // gd-a again
+    path.WriteText(dir + QLatin1String("gd-d.png"), "abcde");
+    path.WriteText(dir + QLatin1String("gd-e.png"), "abce"); // gd-b again
+    path.WriteText(dir + QLatin1String("gd-f.png"), ""); // empty files are one picture too
+    path.WriteText(dir + QLatin1String("gd-g.png"), "");
+    const ImageCatalogue catalogue(QStringLiteral("Same"), { path.Path() });
+    EXPECT_EQ(Names(catalogue),
+        (QStringList { QStringLiteral("gd-a"), QStringLiteral("gd-b"), QStringLiteral("gd-d"),
+            QStringLiteral("gd-f") }));
 }
 
 TEST(ImageCatalogue, EveryEntryIsADistinctFile)
@@ -212,6 +267,23 @@ TEST(ImageCatalogueRender, WidePicturesAreCentredOnTransparency)
     EXPECT_EQ(qAlpha(At(image, 16, 24)), 0);
 }
 
+TEST(ImageCatalogueRender, EachSizeIsDecodedOnce)
+{
+    SearchPath path;
+    path.WriteIndex(
+        QStringLiteral("Once"), testsupport::FixedDirs({ 32 }, { QStringLiteral("places") }));
+    const QString file = QStringLiteral("Once/32x32/places/folder.png");
+    path.WritePng(file, QSize(32, 32), Qt::red);
+    const ImageCatalogue catalogue(QStringLiteral("Once"), { path.Path() });
+    ASSERT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(At(catalogue.Render(0, 32), 5, 5), QColor(Qt::red).rgba());
+    // A file changed behind its back shows that the catalogue does not read it again for a size
+    // it has drawn; a new size is read from the file.
+    path.WritePng(file, QSize(32, 32), Qt::blue);
+    EXPECT_EQ(At(catalogue.Render(0, 32), 5, 5), QColor(Qt::red).rgba());
+    EXPECT_EQ(At(catalogue.Render(0, 16), 5, 5), QColor(Qt::blue).rgba());
+}
+
 TEST(ImageCatalogueRender, OutsideTheCatalogueIsNull)
 {
     const ImageCatalogue &catalogue = *SharedCatalogue();
@@ -244,9 +316,11 @@ private:
 struct ThemeChoiceCase
 {
     const char *desktop; // what the desktop reports
-    QStringList installed; // themes with an index in the search path
+    QStringList installed; // themes with an index in the search path and a picture
     const char *expected;
     QStringList unindexed = {}; // theme folders without an index
+    QStringList broken = {}; // a picture but an index that is none
+    QStringList empty = {}; // a sound index but no picture
 };
 
 class EffectiveTheme : public ::testing::TestWithParam<ThemeChoiceCase>
@@ -258,14 +332,25 @@ TEST_P(EffectiveTheme, PrefersTheDesktopsThenTheFirstFallback)
     const ThemeChoiceCase &c = GetParam();
     const ThemeNameGuard guard;
     SearchPath path;
-    for (const QString &theme : c.installed)
-        path.WriteIndex(theme,
-            { { QStringLiteral("32x32/places"), 32, QStringLiteral("Fixed"),
-                QStringLiteral("Places") } });
-    for (const QString &theme : c.unindexed)
+    const std::vector<testsupport::ThemeDir> dirs { { QStringLiteral("32x32/places"), 32,
+        QStringLiteral("Fixed"), QStringLiteral("Places") } };
+    const auto picture = [&](const QString &theme) {
         path.WritePng(theme + QLatin1String("/32x32/places/folder.png"), QSize(32, 32), Qt::red);
+    };
+    for (const QString &theme : c.installed) {
+        path.WriteIndex(theme, dirs);
+        picture(theme);
+    }
+    for (const QString &theme : c.unindexed)
+        picture(theme);
+    for (const QString &theme : c.broken) {
+        path.WriteText(theme + QLatin1String("/index.theme"), "\x89PNG\r\n\x1a\n[[=]\n\xff");
+        picture(theme);
+    }
+    for (const QString &theme : c.empty)
+        path.WriteIndex(theme, dirs);
     QIcon::setThemeName(QLatin1String(c.desktop));
-    EXPECT_EQ(ImageCatalogue::EffectiveThemeName({ path.Path() }), QLatin1String(c.expected));
+    EXPECT_EQ(ImageCatalogue::ForDesktop({ path.Path() })->ThemeName(), QLatin1String(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, EffectiveTheme,
@@ -284,6 +369,14 @@ INSTANTIATE_TEST_SUITE_P(Choices, EffectiveTheme,
         // A folder of the desktop's theme name without an index is no theme.
         ThemeChoiceCase { "Bare", { QStringLiteral("breeze") }, "breeze",
             { QStringLiteral("Bare"), QStringLiteral("Adwaita") } },
+        // Nor is one whose index is garbage, or which gives no picture.
+        ThemeChoiceCase { "Garbage", { QStringLiteral("Adwaita") }, "Adwaita", {},
+            { QStringLiteral("Garbage") } },
+        ThemeChoiceCase { "Empty", { QStringLiteral("breeze"), QStringLiteral("hicolor") },
+            "breeze", {}, {}, { QStringLiteral("Empty") } },
+        // A broken Adwaita on the desktop is passed over as a fallback too.
+        ThemeChoiceCase { "Adwaita", { QStringLiteral("Papirus") }, "Papirus", {}, {},
+            { QStringLiteral("Adwaita") } },
         ThemeChoiceCase { "", {}, "hicolor" }),
     [](const auto &test) {
         const std::string desktop = *test.param.desktop ? test.param.desktop : "NoDesktop";
@@ -331,8 +424,31 @@ TEST(ImageCatalogueSearchPaths, FollowTheXdgVariables)
     qputenv("XDG_DATA_HOME", "/data/home");
     qputenv("XDG_DATA_DIRS", "/opt/share:relative:/usr/share/:/opt/share");
     EXPECT_EQ(ImageCatalogue::DefaultSearchPaths(),
-        (QStringList { QStringLiteral("/data/home/icons"), QStringLiteral("/opt/share/icons"),
+        (QStringList { QDir::homePath() + QStringLiteral("/.icons"),
+            QStringLiteral("/data/home/icons"), QStringLiteral("/opt/share/icons"),
             QStringLiteral("/usr/share/icons"), QStringLiteral("/usr/share/pixmaps") }));
+}
+
+TEST(ImageCatalogueSearchPaths, ThemesInTheHomeIconsFolderComeFirst)
+{
+    const EnvironmentGuard homeVariable("HOME");
+    const EnvironmentGuard dataHome("XDG_DATA_HOME");
+    const EnvironmentGuard dataDirs("XDG_DATA_DIRS");
+    SearchPath home;
+    home.WriteIndex(QStringLiteral(".icons/GdHome"),
+        testsupport::FixedDirs({ 32 }, { QStringLiteral("places") }));
+    home.WritePng(QStringLiteral(".icons/GdHome/32x32/places/folder.png"), QSize(32, 32), Qt::red);
+    home.WriteIndex(QStringLiteral("data/icons/GdHome"),
+        testsupport::FixedDirs({ 32 }, { QStringLiteral("places") }));
+    home.WritePng(
+        QStringLiteral("data/icons/GdHome/32x32/places/folder.png"), QSize(32, 32), Qt::blue);
+    qputenv("HOME", QFile::encodeName(home.Path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.Absolute(QStringLiteral("data"))));
+    qputenv("XDG_DATA_DIRS", "/nonexistent");
+    const ImageCatalogue catalogue(QStringLiteral("GdHome"), ImageCatalogue::DefaultSearchPaths());
+    ASSERT_EQ(catalogue.Count(), 1);
+    EXPECT_EQ(catalogue.At(0).key,
+        home.Absolute(QStringLiteral(".icons/GdHome/32x32/places/folder.png")));
 }
 
 TEST(ImageCatalogueSearchPaths, DefaultWhenUnset)
@@ -342,7 +458,8 @@ TEST(ImageCatalogueSearchPaths, DefaultWhenUnset)
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_DATA_DIRS");
     EXPECT_EQ(ImageCatalogue::DefaultSearchPaths(),
-        (QStringList { QDir::homePath() + QStringLiteral("/.local/share/icons"),
+        (QStringList { QDir::homePath() + QStringLiteral("/.icons"),
+            QDir::homePath() + QStringLiteral("/.local/share/icons"),
             QStringLiteral("/usr/local/share/icons"), QStringLiteral("/usr/share/icons"),
             QStringLiteral("/usr/share/pixmaps") }));
 }
@@ -425,6 +542,58 @@ TEST_P(InstalledTheme, EveryEntryIsADistinctFileOfTheTheme)
     EXPECT_EQ(keys.size(), catalogue->Count());
     // Not hicolor's pictures, but the theme's own.
     EXPECT_GT(inTheme, catalogue->Count() * 3 / 4);
+}
+
+TEST_P(InstalledTheme, NoTwoEntriesHaveTheSameBytes)
+{
+    const auto catalogue = Build();
+    QHash<QByteArray, QString> seen;
+    for (int i = 0; i < catalogue->Count(); ++i) {
+        QFile file(catalogue->At(i).key);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString &iconName = catalogue->At(i).iconName;
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(seen.contains(bytes))
+            << iconName.toStdString() << " is " << seen.value(bytes).toStdString();
+        seen.insert(bytes, iconName);
+    }
+}
+
+TEST_P(InstalledTheme, TypeNamesSayWhatThePictureShows)
+{
+    const auto catalogue = Build();
+    const auto typeName = [&](const char *iconName) {
+        const int index = IndexOf(*catalogue, iconName);
+        return index < 0 ? QStringLiteral("(absent)") : catalogue->At(index).typeName;
+    };
+    EXPECT_EQ(typeName("text-x-generic"), Comment("text/plain"));
+    EXPECT_EQ(typeName("folder"), Comment("inode/directory"));
+    EXPECT_EQ(typeName("text-html"), Comment("text/html"));
+    EXPECT_EQ(typeName("image-x-generic"), QStringLiteral("image"));
+    EXPECT_EQ(typeName("video-x-generic"), QStringLiteral("video"));
+    EXPECT_EQ(typeName("audio-x-generic"), QStringLiteral("audio"));
+    EXPECT_EQ(typeName("package-x-generic"), QStringLiteral("archive"));
+    EXPECT_EQ(typeName("x-office-document"), QStringLiteral("document"));
+    EXPECT_EQ(typeName("x-office-spreadsheet"), QStringLiteral("spreadsheet"));
+    // Every other name is the comment of a type whose own icon the picture is: that type's icon
+    // name is the picture's file name or the name that brought it.
+    QSet<QString> classes;
+    for (const char *name :
+        { "image", "video", "audio", "archive", "document", "spreadsheet", "presentation",
+            "drawing", "font", "script", "template", "file", "calendar", "address book" })
+        classes.insert(QLatin1String(name));
+    QHash<QString, QStringList> commentsByIcon;
+    for (const QMimeType &type : QMimeDatabase().allMimeTypes())
+        commentsByIcon[type.iconName()].append(type.comment());
+    for (int i = 0; i < catalogue->Count(); ++i) {
+        const ImageCatalogue::Entry &entry = catalogue->At(i);
+        if (i < 7 || entry.typeName.isEmpty() || classes.contains(entry.typeName))
+            continue; // the fixed places and drives come first
+        const QStringList comments = commentsByIcon.value(QFileInfo(entry.key).completeBaseName())
+            + commentsByIcon.value(entry.iconName);
+        EXPECT_TRUE(comments.contains(entry.typeName))
+            << i << " " << entry.iconName.toStdString() << ": " << entry.typeName.toStdString();
+    }
 }
 
 TEST_P(InstalledTheme, EveryPictureRendersVisibly)

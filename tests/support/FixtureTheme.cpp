@@ -35,7 +35,8 @@ FixtureTheme::FixtureTheme(
     for (int size : sizes) {
         for (const Icon &icon : icons)
             m_path.WritePng(PicturePath(size, icon.context, icon.name),
-                Picture(size, icon.colour, icon.transparentLeftHalf));
+                icon.picture ? icon.picture(size)
+                             : Picture(size, icon.colour, icon.transparentLeftHalf));
     }
 }
 
@@ -44,10 +45,12 @@ std::unique_ptr<FixtureTheme> FixtureTheme::Numbered(const QString &themeName, i
     std::unique_ptr<FixtureTheme> theme(new FixtureTheme(themeName));
     const QString context = QStringLiteral("mimetypes");
     theme->m_path.WriteIndex(themeName, FixedDirs({ size }, { context }));
-    const QByteArray picture = PngBytes(Picture(size, QColor(0, 128, 255), true));
+    QImage picture = Picture(size, QColor(0, 128, 255), true);
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("gd-sample-%1").arg(i, 5, 10, QLatin1Char('0'));
-        theme->m_path.WriteText(theme->PicturePath(size, context, name), picture);
+        // The same pixels, but files of other bytes: each is a picture of its own.
+        picture.setText(QStringLiteral("Title"), name);
+        theme->m_path.WriteText(theme->PicturePath(size, context, name), PngBytes(picture));
     }
     return theme;
 }

@@ -5,9 +5,11 @@
 #include "SearchPath.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,14 +28,17 @@ public:
         QString name;
         QColor colour;
         bool transparentLeftHalf = false;
+        // Draws the icon's file of `size` pixels; when unset, the file is `colour` all over
+        // (its left half transparent if asked).
+        std::function<QImage(int size)> picture = {};
     };
 
     // Writes `icons` at each of `sizes`.
     FixtureTheme(const QString &themeName, const std::vector<Icon> &icons,
         const std::vector<int> &sizes = { 16, 32 });
 
-    // `count` icons named "gd-sample-00000"... in the MimeTypes context, one size, one shared
-    // picture each (distinct files, so distinct entries).
+    // `count` icons named "gd-sample-00000"... in the MimeTypes context, one size, each the
+    // same pixels in a file of its own bytes (so distinct entries).
     static std::unique_ptr<FixtureTheme> Numbered(const QString &themeName, int count, int size);
 
     QString Name() const { return m_name; }

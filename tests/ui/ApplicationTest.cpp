@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Names, TitleTest,
 
 TEST(ApplicationTitle, IsThatOfThisExecutable)
 {
-    EXPECT_EQ(Application::Title(), QStringLiteral("test_ui"));
+    EXPECT_EQ(Application::Title(), QStringLiteral("ui_tests"));
 }
 
 struct FullStopCase
@@ -154,12 +154,12 @@ TEST(StartupError, IsCaptionedApplicationError)
     EXPECT_EQ(closer.SeenWindows().front().text, QStringLiteral("no display."));
 }
 
-TEST(ApplicationSetup, HasTheProgramIconAndTheHintPause)
+// The hint pause is checked where the user meets it, in the main window's tests.
+TEST(ApplicationSetup, HasTheProgramIcon)
 {
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.availableSizes().value(0), QSize(32, 32));
-    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
 }
 
 } // namespace

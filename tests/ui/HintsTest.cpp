@@ -33,12 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Hints, ToolTipFromHintTest,
         HintCase { "\r\r|", "\n\n", "OnlyLineBreaks" }, HintCase { "", "", "Empty" }),
     [](const auto &test) { return std::string(test.param.label); });
 
-TEST(SetHint, GivesTheTooltipAndItsDuration)
+TEST(SetHint, GivesTheTooltip)
 {
     QWidget widget;
     ui::SetHint(&widget, QStringLiteral("Save\rit|more"));
     EXPECT_EQ(widget.toolTip(), QStringLiteral("Save\nit"));
-    EXPECT_EQ(widget.toolTipDuration(), 2500);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell/ImageList.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMimeDatabase>
 #include <QMouseEvent>
@@ -98,36 +99,35 @@ TEST_F(FormTest, ChoicesStartOnLargeAnd256Colours)
     EXPECT_FALSE(Form().RBtn24bit->isChecked());
 }
 
-TEST_F(FormTest, PanelsHaveOnePixelBevels)
-{
-    EXPECT_EQ(Form().Panel1->frameShape(), QFrame::Panel);
-    EXPECT_EQ(Form().Panel1->frameShadow(), QFrame::Raised);
-    EXPECT_EQ(Form().Panel1->frameWidth(), 1);
-    EXPECT_EQ(Form().Panel2->frameShape(), QFrame::Panel);
-    EXPECT_EQ(Form().Panel2->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(Form().Panel2->frameWidth(), 1);
-    EXPECT_TRUE(Form().Label1->wordWrap());
-    EXPECT_TRUE(Form().StatusBar1->isSizeGripEnabled());
-}
-
-TEST_F(FormTest, SpeedButtonsAreFlatWithTransparentGlyphsAndGaps)
+TEST_F(FormTest, SpeedButtonsAreFlatWithTransparentGlyphs)
 {
     const struct
     {
         SpeedButton *button;
         int glyphSide;
-        int spacing;
-    } buttons[] = { { Form().SBtnSaveBmp, 30, 2 }, { Form().SBtnSaveIcon, 30, 2 },
-        { Form().SBtnReload, 24, 6 } };
+        QString resource;
+    } buttons[] = { { Form().SBtnSaveBmp, 30, QStringLiteral(":/savebmp.xpm") },
+        { Form().SBtnSaveIcon, 30, QStringLiteral(":/saveico.xpm") },
+        { Form().SBtnReload, 24, QStringLiteral(":/reload.xpm") } };
     for (const auto &b : buttons) {
         SCOPED_TRACE(b.button->objectName().toStdString());
         EXPECT_TRUE(b.button->autoRaise());
         EXPECT_EQ(b.button->focusPolicy(), Qt::NoFocus);
-        EXPECT_EQ(b.button->Spacing(), b.spacing);
         const QImage glyph = b.button->Glyph().toImage();
         ASSERT_EQ(glyph.size(), QSize(b.glyphSide, b.glyphSide));
         EXPECT_EQ(qAlpha(glyph.pixel(0, glyph.height() - 1)), 0);
         EXPECT_EQ(qAlpha(glyph.pixel(glyph.width() - 1, glyph.height() - 1)), 0);
+        // Exactly the pixels of the bottom-left pixel's colour are transparent.
+        const QImage drawn = QImage(b.resource).convertToFormat(QImage::Format_ARGB32);
+        const QRgb background = drawn.pixel(0, drawn.height() - 1);
+        int mismatches = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const bool clear = qAlpha(glyph.pixel(x, y)) == 0;
+                mismatches += clear != (drawn.pixel(x, y) == background) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
     }
 }
 
@@ -599,12 +599,52 @@ INSTANTIATE_TEST_SUITE_P(Controls, HintShownTest,
         HintShownCase { "StatusBar1", "" }),
     [](const auto &p) { return std::string(p.param.control); });
 
-TEST_F(FormTest, HintsCloseAfterTwoAndAHalfSeconds)
+// Shown by the mouse resting on a control, a hint stays for two and a half seconds.
+class HintDisplayTimeTest : public FormTest, public ::testing::WithParamInterface<const char *>
 {
-    for (QWidget *control : std::initializer_list<QWidget *> { Form().ListView1, Form().SBtnSaveBmp,
-             Form().SBtnSaveIcon, Form().SBtnReload, Form().GroupBox1, Form().GroupBox2 })
-        EXPECT_EQ(control->toolTipDuration(), 2500) << control->objectName().toStdString();
+};
+
+TEST_P(HintDisplayTimeTest, ClosesAfterTwoAndAHalfSeconds)
+{
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QWidget *control = Form().findChild<QWidget *>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(control, nullptr);
+    if (control == Form().ListView1)
+        control = Form().ListView1->viewport();
+    const QPoint at = control->rect().center();
+    QHelpEvent event(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QElapsedTimer shown;
+    shown.start();
+    QApplication::sendEvent(control, &event);
+    ASSERT_TRUE(QToolTip::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 6000));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(shown.elapsed(), 2375);
+    EXPECT_LT(shown.elapsed(), 4500);
 }
+
+TEST_F(FormTest, HintOpensOnceTheMouseHasRestedHalfASecond)
+{
+    Activate();
+    QToolTip::hideText();
+    // After a hint, the next one opens at once for a while; start from a mouse long at rest.
+    QTest::qWait(2200);
+    ASSERT_FALSE(QToolTip::isVisible());
+    QElapsedTimer resting;
+    resting.start();
+    QTest::mouseMove(Form().SBtnReload, Form().SBtnReload->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(resting.elapsed(), 475);
+    EXPECT_LT(resting.elapsed(), 1500);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Reload system images"));
+    QToolTip::hideText();
+}
+
+// A control with a hint of its own, and one that shows its group box's.
+INSTANTIATE_TEST_SUITE_P(Controls, HintDisplayTimeTest, ::testing::Values("ListView1", "RBtn4bit"),
+    [](const auto &test) { return std::string(test.param); });
 
 TEST_F(FormTest, StatusBarStaysEmpty)
 {

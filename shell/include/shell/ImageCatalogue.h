@@ -1,13 +1,15 @@
 // The system image catalogue: every distinct picture of the desktop's icon theme for
-// folders, drives and file types, in a stable order, with the type name of the MIME type
-// that brought it. Resolved once (names -> files); pictures are rendered only when asked.
+// folders, drives and file types, in a stable order, each with the name of what it shows.
+// Resolved once (names -> files); pictures are rendered only when asked, once per size.
 #pragma once
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -20,7 +22,7 @@ public:
     struct Entry
     {
         QString iconName; // the name that brought the picture
-        QString typeName; // MIME comment, or empty
+        QString typeName; // what the picture shows (a MIME comment or a class), or empty
         QString key; // the resolved file that makes the picture distinct
     };
 
@@ -29,7 +31,8 @@ public:
 
     // Builds the catalogue for `themeName` searched in `searchPaths` (each holding theme
     // folders), using the MIME database. An unknown theme gives what hicolor has. Two names
-    // are one picture when they lead to the same file at `largeSize`.
+    // are one picture when they lead at `largeSize` to the same file or to files of the same
+    // bytes.
     ImageCatalogue(const QString &themeName, const QStringList &searchPaths,
         int largeSize = kDefaultLargeSize);
     ~ImageCatalogue();
@@ -42,23 +45,29 @@ public:
     // The same; `largeSize` is used only if this call builds it.
     static std::shared_ptr<const ImageCatalogue> System(int largeSize);
     static void SetSystem(std::shared_ptr<const ImageCatalogue> catalogue);
-    // The theme the program uses: the desktop's, else the first installed of the fallbacks.
-    static QString EffectiveThemeName(const QStringList &searchPaths);
+    // The catalogue of the theme the program uses: the desktop's, unless it names none, names
+    // hicolor, or names a theme that gives no picture of its own (no index, an index that is
+    // none, nothing in its folders); then the first installed of the fallbacks.
+    static std::shared_ptr<const ImageCatalogue> ForDesktop(
+        const QStringList &searchPaths, int largeSize = kDefaultLargeSize);
     // Whether a folder of `searchPaths` holds the theme with its index.
     static bool IsThemeInstalled(const QString &themeName, const QStringList &searchPaths);
-    // $XDG_DATA_HOME/icons, each $XDG_DATA_DIRS/icons, /usr/share/pixmaps.
+    // $HOME/.icons, $XDG_DATA_HOME/icons, each $XDG_DATA_DIRS/icons, /usr/share/pixmaps.
     static QStringList DefaultSearchPaths();
 
     QString ThemeName() const;
     int Count() const;
     const Entry &At(int index) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
-    // transparent around the picture. A null image for an index outside the catalogue.
+    // transparent around the picture. A null image for an index outside the catalogue. Each
+    // size of a picture is decoded once and kept (only the result, never the full-size file).
     QImage Render(int index, int size) const;
 
 private:
     std::unique_ptr<IconTheme> m_theme;
     std::vector<Entry> m_entries;
+    bool m_ownPictures = false; // some entry comes from the theme itself, not only hicolor
+    mutable std::map<std::pair<int, int>, QImage> m_rendered; // (index, size) -> picture
 };
 
 } // namespace shell

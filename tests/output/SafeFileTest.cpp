@@ -1,7 +1,10 @@
-#include "shell/SafeFile.h"
+#include "output/SafeFile.h"
+
+#include "output/FileOutput.h"
 
 #include "encoding/Stream.h"
 #include "raster/Bitmap.h"
+#include "raster/Gdi.h"
 
 #include "ResourceLimits.h"
 #include "SaveFolder.h"
@@ -18,8 +21,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
-namespace shell {
+namespace output {
 namespace {
 
 using testsupport::ReadFile;
@@ -306,5 +310,65 @@ TEST_F(SafeFileTest, UncreatableBitmapFileLeavesNothing)
     EXPECT_TRUE(FolderContents().isEmpty());
 }
 
+// --- icon files, read back by Qt's own ICO reader ------------------------------------------
+
+// A red square of `size` pixels, its left half transparent in the mask.
+raster::UniqueIcon HalfTransparentIcon(std::int32_t size)
+{
+    raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(size, size));
+    raster::UniqueBitmap mask(raster::CreateBitmap(size, size, 1, 1));
+    for (std::int32_t y = 0; y < size; ++y)
+        for (std::int32_t x = 0; x < size; ++x) {
+            if (x < size / 2)
+                raster::SetPixel(mask.get(), x, y, 0xFFFFFF);
+            else
+                raster::SetPixel(colour.get(), x, y, 0xFF0000);
+        }
+    raster::IconInfo info;
+    info.hbmColor = colour.get();
+    info.hbmMask = mask.get();
+    return raster::UniqueIcon(raster::CreateIconIndirect(info));
+}
+
+class WriteIconFileTest : public SafeFileTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(WriteIconFileTest, ReplacesTheFileWithAnIconQtReads)
+{
+    const std::int32_t colours = GetParam();
+    const raster::UniqueIcon icon = HalfTransparentIcon(32);
+    const QString path = PathOf("picture.ico");
+    WriteFile(path, QByteArray(10000, 'o'));
+    EXPECT_TRUE(WriteIconFile(icon.get(), colours, path));
+    EXPECT_EQ(QFileInfo(path).size(), colours == 16 ? 766 : 2238);
+
+    QImageReader reader(path, "ico");
+    const QImage read = reader.read();
+    ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
+    ASSERT_EQ(read.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(read.pixel(1, 16)), 0);
+    EXPECT_EQ(read.pixel(30, 16), qRgb(255, 0, 0));
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("picture.ico") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, WriteIconFileTest, ::testing::Values(16, 256),
+    [](const auto &test) { return "colours" + std::to_string(test.param); });
+
+TEST_F(SafeFileTest, IconWithoutIconInformationSaysSoAndKeepsTheFile)
+{
+    std::vector<std::string> messages;
+    MessageHandler previous
+        = SetMessageHandler([&messages](const std::string &text) { messages.push_back(text); });
+    const QString path = PathOf("kept.ico");
+    WriteFile(path, m_old);
+    const bool written = WriteIconFile(raster::HIcon::Null, 256, path);
+    SetMessageHandler(std::move(previous));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(messages, std::vector<std::string> { "ERROR - unable to retrive IconInfo" });
+    EXPECT_EQ(ReadFile(path), m_old);
+    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("kept.ico") });
+}
+
 } // namespace
-} // namespace shell
+} // namespace output

@@ -1,0 +1,287 @@
+#include "cli/CommandLine.h"
+
+#include "Commands.h"
+
+#include "output/FileOutput.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <array>
+#include <cstdio>
+#include <new>
+#include <string_view>
+
+namespace cli {
+
+namespace {
+
+constexpr char kProgram[] = "glimmerdeck";
+
+constexpr std::string_view kHelp = R"(Usage: glimmerdeck
+       glimmerdeck list   [--json] [--theme NAME]
+       glimmerdeck save   INDEX FILE --format FORMAT [--small] [--theme NAME]
+       glimmerdeck export FOLDER --format FORMAT [--small] [--theme NAME] [--from INDEX] [--to INDEX]
+       glimmerdeck --help | --version
+
+Without a command GlimmerDeck opens its window. With one it lists or saves the pictures of the
+desktop's system icons, without a window and without a display.
+
+Commands:
+  list               one line per picture, in the window's order:
+                     index, type name, icon name, picture file (separated by tabs)
+  save INDEX FILE    writes picture INDEX to FILE, as the window's save buttons do
+  export FOLDER      writes every picture into FOLDER (made if missing), one file per
+                     picture named by its index: 000.bmp, 001.bmp, ...
+
+Options:
+  --format FORMAT    bmp4, bmp8, bmp24: a bitmap of 16 colours, 256 colours or 24 bits;
+                     ico16, ico256: an icon of 16 or 256 colours (always the large picture)
+  --small            bitmaps at the small size instead of the large one
+  --theme NAME       an installed icon theme instead of the desktop's
+  --json             list as one JSON array of objects: index, typeName, iconName, file
+  --from INDEX       the first picture to export (default: 0)
+  --to INDEX         the last picture to export (default: the last one)
+  -h, --help         shows this help
+  --version          shows the version
+
+Exit status: 0 done, 1 failed, 2 a wrong command line.
+)";
+
+// Qt's own options, which the window takes too; the first group takes a value.
+constexpr std::array<std::string_view, 14> kQtOptionsWithValue { "platform", "platformpluginpath",
+    "platformtheme", "plugin", "qwindowgeometry", "geometry", "qwindowtitle", "title",
+    "qwindowicon", "icon", "display", "style", "stylesheet", "session" };
+constexpr std::array<std::string_view, 5> kQtFlags { "reverse", "widgetcount", "sync", "nograb",
+    "dograb" };
+
+// A usage error: what is wrong, for the short hint (exit status 2).
+struct UsageError
+{
+    QString text;
+};
+
+void Err(const std::string &text)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+}
+
+// Qt's option names without their dashes and any "=value".
+std::string_view QtOptionName(std::string_view argument)
+{
+    if (argument.size() < 2 || argument.front() != '-')
+        return {};
+    argument.remove_prefix(argument.substr(0, 2) == "--" ? 2 : 1);
+    return argument.substr(0, argument.find('='));
+}
+
+template <std::size_t N>
+bool Contains(const std::array<std::string_view, N> &names, std::string_view name)
+{
+    for (const std::string_view known : names) {
+        if (known == name)
+            return true;
+    }
+    return false;
+}
+
+// Qt's debug output and warnings (a missing runtime folder, an unreachable session bus) are
+// not the command's messages; standard error carries only those.
+void QuietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+int Index(const QString &text, const char *what)
+{
+    bool ok = false;
+    const int index = text.toInt(&ok, 10);
+    if (!ok || index < 0)
+        throw UsageError { QStringLiteral("%1 must be a picture's index (0, 1, 2, ...), not \"%2\"")
+                               .arg(QLatin1String(what), text) };
+    return index;
+}
+
+struct Parsed
+{
+    enum class Command { Help, Version, List, Save, Export } command = Command::Help;
+    Request request;
+    QString format; // checked when the command runs
+};
+
+Parsed Parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("help"));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("version"));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("json"));
+    const QCommandLineOption small(QStringLiteral("small"), QStringLiteral("small"));
+    const QCommandLineOption theme(
+        QStringLiteral("theme"), QStringLiteral("theme"), QStringLiteral("NAME"));
+    const QCommandLineOption format(
+        QStringLiteral("format"), QStringLiteral("format"), QStringLiteral("FORMAT"));
+    const QCommandLineOption from(
+        QStringLiteral("from"), QStringLiteral("from"), QStringLiteral("INDEX"));
+    const QCommandLineOption to(
+        QStringLiteral("to"), QStringLiteral("to"), QStringLiteral("INDEX"));
+    parser.addOptions({ help, version, json, small, theme, format, from, to });
+    if (!parser.parse(arguments))
+        throw UsageError { parser.errorText() };
+
+    Parsed parsed;
+    if (parser.isSet(help))
+        return parsed;
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(version)) {
+        if (!positional.isEmpty() || parser.optionNames().size() > 1)
+            throw UsageError { QStringLiteral("--version takes nothing else") };
+        parsed.command = Parsed::Command::Version;
+        return parsed;
+    }
+    if (positional.isEmpty())
+        throw UsageError { QStringLiteral("no command given") };
+
+    const QString command = positional.first();
+    QList<const QCommandLineOption *> allowed { &theme };
+    qsizetype operands = 0;
+    if (command == u"list") {
+        parsed.command = Parsed::Command::List;
+        allowed << &json;
+    } else if (command == u"save") {
+        parsed.command = Parsed::Command::Save;
+        allowed << &format << &small;
+        operands = 2;
+    } else if (command == u"export") {
+        parsed.command = Parsed::Command::Export;
+        allowed << &format << &small << &from << &to;
+        operands = 1;
+    } else {
+        throw UsageError { QStringLiteral("unknown command \"%1\"").arg(command) };
+    }
+    for (const QString &name : parser.optionNames()) {
+        bool known = false;
+        for (const QCommandLineOption *option : allowed)
+            known = known || option->names().contains(name);
+        if (!known)
+            throw UsageError { QStringLiteral("--%1 does not go with %2").arg(name, command) };
+    }
+    if (positional.size() - 1 != operands)
+        throw UsageError { operands == 0 ? QStringLiteral("%1 takes no operand").arg(command)
+                                         : QStringLiteral("%1 takes %2")
+                                               .arg(command,
+                                                   operands == 2 ? QStringLiteral("INDEX and FILE")
+                                                                 : QStringLiteral("FOLDER")) };
+
+    Request &request = parsed.request;
+    request.theme = parser.value(theme);
+    request.json = parser.isSet(json);
+    request.small = parser.isSet(small);
+    if (operands > 0) {
+        if (!parser.isSet(format))
+            throw UsageError { QStringLiteral("%1 needs --format FORMAT").arg(command) };
+        parsed.format = parser.value(format);
+    }
+    if (parsed.command == Parsed::Command::Save) {
+        request.index = Index(positional.at(1), "INDEX");
+        request.path = positional.at(2);
+    } else if (parsed.command == Parsed::Command::Export) {
+        request.path = positional.at(1);
+        if (parser.isSet(from))
+            request.from = Index(parser.value(from), "--from");
+        if (parser.isSet(to))
+            request.to = Index(parser.value(to), "--to");
+    }
+    if (request.theme.isEmpty() && parser.isSet(theme))
+        throw UsageError { QStringLiteral("--theme needs a theme's name") };
+    // An icon is always made from the large picture.
+    if (request.small && FindFormat(parsed.format) && FindFormat(parsed.format)->icon)
+        throw UsageError { QStringLiteral("--small goes with bitmap formats only") };
+    return parsed;
+}
+
+} // namespace
+
+bool IsCommandLine(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        const std::string_view name = QtOptionName(argument);
+        if (Contains(kQtFlags, name))
+            continue;
+        if (Contains(kQtOptionsWithValue, name)) {
+            if (argument.find('=') == std::string_view::npos)
+                ++i; // its value
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+int Run(int argc, char **argv)
+{
+    // No window and no display: the program picks Qt's offscreen platform itself.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQt);
+    const QGuiApplication application(argc, argv);
+    output::SetMessageHandler([](const std::string &text) { Err(text); });
+
+    Parsed parsed;
+    try {
+        parsed = Parse(QCoreApplication::arguments());
+    } catch (const UsageError &error) {
+        Err(error.text.toStdString());
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+        return 2;
+    }
+
+    try {
+        switch (parsed.command) {
+        case Parsed::Command::Help:
+            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+            return 0;
+        case Parsed::Command::Version:
+            std::printf("%s %s\n", kProgram, GLIMMERDECK_VERSION);
+            return 0;
+        case Parsed::Command::List:
+            List(parsed.request);
+            break;
+        case Parsed::Command::Save:
+        case Parsed::Command::Export:
+            parsed.request.format = FindFormat(parsed.format);
+            if (!parsed.request.format)
+                throw Failure(QStringLiteral("Unknown format \"%1\": choose %2.")
+                                  .arg(parsed.format, FormatNames()));
+            if (parsed.command == Parsed::Command::Save)
+                Save(parsed.request);
+            else
+                Export(parsed.request);
+            break;
+        }
+    } catch (const Reported &) {
+        return 1;
+    } catch (const ExportStopped &error) {
+        if (!error.cause.empty())
+            Err(error.cause);
+        Err(error.where);
+        return 1;
+    } catch (const std::bad_alloc &) {
+        Err("Out of memory");
+        return 1;
+    } catch (const std::exception &error) {
+        Err(error.what());
+        return 1;
+    }
+    if (std::fflush(stdout) != 0) {
+        Err("Cannot write to standard output");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace cli

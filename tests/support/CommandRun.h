@@ -1,0 +1,48 @@
+// Runs the real program from the command line, as a script on a machine without a display
+// would: no DISPLAY, no QT_QPA_PLATFORM, and an environment in which the only icon theme
+// folder is the one a test wrote (the system's MIME database stays visible).
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+struct CommandResult
+{
+    bool finished = false; // false: it did not end in time, or it died of a signal
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class CommandRun
+{
+public:
+    // `program`: the executable; `iconFolder`: a folder of icon themes (a SearchPath).
+    CommandRun(const QString &program, const QString &iconFolder);
+    CommandRun(const CommandRun &) = delete;
+    CommandRun &operator=(const CommandRun &) = delete;
+
+    void Set(const QString &name, const QString &value) { m_environment.insert(name, value); }
+    // A folder the program sees as $XDG_CONFIG_HOME.
+    QString ConfigFolder() const;
+
+    CommandResult Run(const QStringList &arguments, int timeoutMs = 60000) const;
+    // Started, not waited for.
+    void Start(QProcess &process, const QStringList &arguments) const;
+    const QString &Program() const { return m_program; }
+    // NAME=value, as execve takes it.
+    QStringList Environment() const { return m_environment.toStringList(); }
+
+private:
+    QString m_program;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+};
+
+} // namespace testsupport
