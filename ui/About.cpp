@@ -2,6 +2,8 @@
 
 #include "DesignScale.h"
 
+#include "shell/PictureFile.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -69,7 +71,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(u"About GlimmerDeck"_s);
-    setWindowIcon(QIcon(u":/mainicon.xpm"_s));
+    setWindowIcon(QIcon(QPixmap::fromImage(shell::ReadNamedPicture(u":/mainicon.xpm"_s))));
     setFont(makeFont(u"MS Sans Serif"_s, 11, false));
 
     const ui::DesignScale scale(font());
@@ -97,7 +99,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     Label4 = makeLabel(this, scale, 168, 112, u"Contact: see the README"_s);
 
     Image1 = new QLabel(this);
-    const QPixmap picture(u":/about.png"_s);
+    const QPixmap picture = QPixmap::fromImage(shell::ReadNamedPicture(u":/about.png"_s));
     Image1->setPixmap(picture);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(scale.Scaled(36), scale.Scaled(32), picture.width(), picture.height());
@@ -109,7 +111,8 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     Label7 = makeLabel(this, scale, 50, 70, u"Deck"_s, &logoFont, &yellow);
     Label8 = makeLabel(this, scale, 51, 72, u"Deck"_s, &logoFont, &red);
 
-    BitBtn1 = new QPushButton(QIcon(u":/ok.xpm"_s), u"OK"_s, this);
+    BitBtn1 = new QPushButton(
+        QIcon(QPixmap::fromImage(shell::ReadNamedPicture(u":/ok.xpm"_s))), u"OK"_s, this);
     BitBtn1->setGeometry(scale.Scaled(132), scale.Scaled(160), scale.Scaled(75), scale.Scaled(25));
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "shell/PictureFile.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -58,7 +60,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     QFont::insertSubstitutions(
         QStringLiteral("MS Sans Serif"), { QStringLiteral("DejaVu Sans Condensed") });
     setStyle(new ApplicationStyle);
-    setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
+    setWindowIcon(
+        QIcon(QPixmap::fromImage(shell::ReadNamedPicture(QStringLiteral(":/mainicon.xpm")))));
     m_previousMessageHandler = output::SetMessageHandler(
         [](const std::string &text) { ShowMessage(QString::fromStdString(text)); });
 }

@@ -1,5 +1,7 @@
 #include "SpeedButton.h"
 
+#include "shell/PictureFile.h"
+
 #include <QBitmap>
 #include <QImage>
 #include <QStyleOptionToolButton>
@@ -14,7 +16,7 @@ SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
 
 QPixmap SpeedButton::LoadGlyph(const QString &resource)
 {
-    QPixmap glyph(resource);
+    QPixmap glyph = QPixmap::fromImage(shell::ReadNamedPicture(resource));
     if (glyph.isNull())
         return {};
     const QColor transparent = glyph.toImage().pixelColor(0, glyph.height() - 1);

@@ -1,6 +1,7 @@
 #include "shell/ImageCatalogue.h"
 
 #include "IconTheme.h"
+#include "shell/PictureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,18 @@ QString FileStem(const QString &path)
     return path.mid(start, dot > start ? dot - start : -1);
 }
 
+// Vector pictures are drawn at the size they are fitted to.
+QImage ReadFitted(QImageReader &reader, int size)
+{
+    const QSize natural = reader.size();
+    if (natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize fitted = natural.scaled(size, size, Qt::KeepAspectRatio);
+        if (fitted != natural && !fitted.isEmpty())
+            reader.setScaledSize(fitted);
+    }
+    return reader.read();
+}
+
 // The picture in `path` fitted into size x size, aspect kept. Vector pictures are drawn at
 // that size; others are scaled smoothly when their size differs. Null when the file is not a
 // picture Qt can read.
@@ -164,14 +177,14 @@ QImage LoadPicture(const QString &path, int size)
     // Only a plain file (links followed): reading a pipe would wait for a writer.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    QImageReader reader(path);
-    const QSize natural = reader.size();
-    if (natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize fitted = natural.scaled(size, size, Qt::KeepAspectRatio);
-        if (fitted != natural && !fitted.isEmpty())
-            reader.setScaledSize(fitted);
+    QImageReader reader;
+    ReadAsNamed(reader, path);
+    QImage image = ReadFitted(reader, size);
+    if (image.isNull()) {
+        // Not what its name says: Qt finds out what it is.
+        QImageReader detecting(path);
+        image = ReadFitted(detecting, size);
     }
-    QImage image = reader.read();
     if (image.isNull())
         return {};
     const QSize fitted = image.size().scaled(size, size, Qt::KeepAspectRatio);
