@@ -4,6 +4,8 @@
 // Single-threaded, like the program that uses it.
 #pragma once
 
+#include "raster/DibFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,42 +30,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct Rgb
-{
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb &, const Rgb &) = default;
-};
-
-inline constexpr std::uint32_t kBiRgb = 0;
-inline constexpr std::uint32_t kBiBitfields = 3;
 inline constexpr unsigned kDibRgbColors = 0;
-
-// The 40-byte little-endian bitmap info header, as a value.
-struct BitmapInfoHeader
-{
-    static constexpr std::size_t kSize = 40;
-    std::uint32_t biSize = 0;
-    std::int32_t biWidth = 0;
-    std::int32_t biHeight = 0;
-    std::uint16_t biPlanes = 0;
-    std::uint16_t biBitCount = 0;
-    std::uint32_t biCompression = 0;
-    std::uint32_t biSizeImage = 0;
-    std::int32_t biXPelsPerMeter = 0;
-    std::int32_t biYPelsPerMeter = 0;
-    std::uint32_t biClrUsed = 0;
-    std::uint32_t biClrImportant = 0;
-
-    // A header of plain rows: 40 bytes, one plane, no compression, every other field 0.
-    static BitmapInfoHeader Uncompressed(
-        std::int32_t width, std::int32_t height, std::uint16_t bitCount);
-    // Reads / writes the first 40 bytes of `bytes` field by field, little-endian.
-    static BitmapInfoHeader Load(std::span<const std::uint8_t, kSize> bytes);
-    void Store(std::span<std::uint8_t, kSize> bytes) const;
-    friend bool operator==(const BitmapInfoHeader &, const BitmapInfoHeader &) = default;
-};
 
 // What GetObject describes. A device-dependent bitmap fills only `dsBm`
 // (kBitmapDescSize bytes); a DIB section fills everything (kDibSectionSize bytes).
@@ -153,6 +120,11 @@ unsigned RealizePalette(HDC dc);
 // returns the number of rows copied (0 on failure). Never writes past either span.
 int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
     std::span<std::uint8_t> bits, std::span<std::uint8_t> info, unsigned usage);
+// The same with the header given as a value; the colour table (or the three masks) goes to
+// `colourTable`, the bytes that follow the header in an info block.
+int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
+    std::span<std::uint8_t> bits, const BitmapInfoHeader &header,
+    std::span<std::uint8_t> colourTable, unsigned usage);
 
 // --- colour tables -------------------------------------------------------------------------
 const std::array<Rgb, 16> &StandardColours16();

@@ -1,0 +1,65 @@
+#include "Objects.h"
+
+namespace raster {
+
+using namespace detail;
+
+HIcon CreateIconIndirect(const IconInfo &info)
+{
+    const auto *mask = FindBitmap(info.hbmMask);
+    if (!mask || mask->depth != 1)
+        return HIcon::Null;
+    IconObject icon;
+    if (info.hbmColor != HBitmap::Null) {
+        const auto *colour = FindBitmap(info.hbmColor);
+        if (!colour || colour->width != mask->width || colour->height != mask->height)
+            return HIcon::Null;
+        icon.colour = *colour;
+    } else if (mask->height % 2 != 0) {
+        return HIcon::Null; // a monochrome mask holds the AND and the XOR half
+    }
+    icon.mask = *mask;
+    const auto id = Objects().NextId();
+    if (id == 0)
+        return HIcon::Null;
+    Objects().icons.emplace(id, std::move(icon));
+    return static_cast<HIcon>(id);
+}
+
+bool GetIconInfo(HIcon icon, IconInfo *info)
+{
+    if (!info)
+        return false;
+    *info = IconInfo {};
+    const auto *object = Find(Objects().icons, static_cast<std::uint32_t>(icon));
+    if (!object)
+        return false;
+    auto mask = object->mask;
+    std::optional<BitmapObject> colour = object->colour;
+    const auto maskHandle = Register(std::move(mask));
+    if (maskHandle == HBitmap::Null)
+        return false;
+    HBitmap colourHandle = HBitmap::Null;
+    if (colour) {
+        colourHandle = Register(std::move(*colour));
+        if (colourHandle == HBitmap::Null) {
+            DeleteObject(maskHandle);
+            return false;
+        }
+    }
+    const auto width = object->mask.width;
+    const auto height = colour ? object->mask.height : object->mask.height / 2;
+    info->fIcon = true;
+    info->xHotspot = static_cast<std::uint32_t>(width / 2);
+    info->yHotspot = static_cast<std::uint32_t>(height / 2);
+    info->hbmMask = maskHandle;
+    info->hbmColor = colourHandle;
+    return true;
+}
+
+bool DestroyIcon(HIcon icon)
+{
+    return Objects().icons.erase(static_cast<std::uint32_t>(icon)) != 0;
+}
+
+} // namespace raster
