@@ -1,4 +1,5 @@
 #include "Objects.h"
+#include "PixelRows.h"
 
 namespace raster {
 
@@ -23,6 +24,40 @@ HIcon CreateIconIndirect(const IconInfo &info)
     if (id == 0)
         return HIcon::Null;
     Objects().icons.emplace(id, std::move(icon));
+    return static_cast<HIcon>(id);
+}
+
+HIcon CreateIconFromArgb(
+    const std::uint32_t *argb, std::int32_t width, std::int32_t height, std::int32_t strideBytes)
+{
+    constexpr std::uint32_t kOpaqueFrom = 128; // alpha below this is transparent
+    if (!argb || strideBytes < 0 || strideBytes % 4 != 0 || strideBytes / 4 < width)
+        return HIcon::Null;
+    auto colour = MakeDeviceBitmap(width, height, 1, 32);
+    auto mask = MakeDeviceBitmap(width, height, 1, 1);
+    if (!colour || !mask)
+        return HIcon::Null;
+    const auto pitch = static_cast<std::size_t>(strideBytes / 4);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const auto *source = argb + static_cast<std::size_t>(y) * pitch;
+        auto *colourRow = colour->Row(y);
+        auto *maskRow = mask->Row(y);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const auto pixel = source[x];
+            const bool transparent = (pixel >> 24) < kOpaqueFrom;
+            if (transparent)
+                WriteIndex(maskRow, x, 1, 1);
+            auto *p = colourRow + 4 * static_cast<std::size_t>(x);
+            p[0] = transparent ? 0 : static_cast<std::uint8_t>(pixel);
+            p[1] = transparent ? 0 : static_cast<std::uint8_t>(pixel >> 8);
+            p[2] = transparent ? 0 : static_cast<std::uint8_t>(pixel >> 16);
+            p[3] = kDeviceReserved;
+        }
+    }
+    const auto id = Objects().NextId();
+    if (id == 0)
+        return HIcon::Null;
+    Objects().icons.emplace(id, IconObject { std::move(*mask), std::move(colour) });
     return static_cast<HIcon>(id);
 }
 

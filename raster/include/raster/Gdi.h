@@ -95,9 +95,19 @@ void FillAllOnes(HBitmap bitmap);
 // target, 255 replaces it, anything between blends. Paletted targets store the nearest entry.
 void DrawArgb(HBitmap target, const std::uint32_t *argb, std::int32_t width, std::int32_t height,
     std::int32_t strideBytes);
+// The other way: copies the bitmap's pixels, at most width x height of them, as 0xFFRRGGBB rows
+// from the top, `strideBytes` apart, whole rows at a time. False for a bad handle or buffer.
+bool CopyArgb(HBitmap source, std::uint32_t *argb, std::int32_t width, std::int32_t height,
+    std::int32_t strideBytes);
 
 // --- icons ---------------------------------------------------------------------------------
 HIcon CreateIconIndirect(const IconInfo &info); // copies both bitmaps
+// An icon of a non-premultiplied 0xAARRGGBB picture (rows from the top, `strideBytes` apart), as
+// the image source makes one: a screen-format colour bitmap and a 1-bit mask of the picture's
+// size; a pixel is transparent in the mask where its alpha is below 128, and black there in the
+// colour bitmap. Null for an empty or unreadable picture.
+HIcon CreateIconFromArgb(
+    const std::uint32_t *argb, std::int32_t width, std::int32_t height, std::int32_t strideBytes);
 // Fills `info` with fresh copies of the icon's bitmaps that the caller deletes.
 bool GetIconInfo(HIcon icon, IconInfo *info);
 bool DestroyIcon(HIcon icon);
