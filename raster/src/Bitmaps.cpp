@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace raster {
 
@@ -252,29 +251,6 @@ void DrawArgb(HBitmap target, const std::uint32_t *argb, std::int32_t width, std
             WriteRgb(row, x, object->depth, c, &nearest, masks, ReservedFor(*object));
         }
     }
-}
-
-bool CopyArgb(HBitmap source, std::uint32_t *argb, std::int32_t width, std::int32_t height,
-    std::int32_t strideBytes)
-{
-    const auto *object = FindBitmap(source);
-    if (!object || !argb || width < 0 || height < 0 || strideBytes < 0 || strideBytes / 4 < width
-        || strideBytes % 4 != 0)
-        return false;
-    const auto masks = Masks::From(object->effectiveMasks);
-    const auto columns = static_cast<std::size_t>(std::min(width, object->width));
-    const auto rows = std::min(height, object->height);
-    const auto pitch = static_cast<std::size_t>(strideBytes / 4);
-    std::vector<Rgb> colours(static_cast<std::size_t>(object->width));
-    for (std::int32_t y = 0; y < rows; ++y) {
-        DecodeRow(
-            object->Row(y), object->width, object->depth, object->table, masks, colours.data());
-        auto *target = argb + static_cast<std::size_t>(y) * pitch;
-        for (std::size_t x = 0; x < columns; ++x)
-            target[x] = 0xFF000000u | std::uint32_t { colours[x].red } << 16
-                | std::uint32_t { colours[x].green } << 8 | colours[x].blue;
-    }
-    return true;
 }
 
 } // namespace raster

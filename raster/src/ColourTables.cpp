@@ -93,7 +93,10 @@ const std::array<Rgb, 2> &BlackWhite()
 namespace {
 
 constexpr std::size_t kMaxEntries = 256;
+// Below this many entries the plain search is as quick as a look at the cells.
+constexpr std::size_t kMinEntries = 16;
 constexpr std::size_t kKeptSearches = 4;
+constexpr std::size_t kMemoSlots = 1024;
 
 int Squared(int d)
 {
@@ -114,8 +117,13 @@ int FarthestOnAxis(int level, int lo, int hi)
 
 NearestColourSearch::NearestColourSearch(std::span<const Rgb> table)
     : m_table(table.begin(), table.end()),
-      m_cells(!table.empty() && table.size() <= kMaxEntries ? kCells : 0)
-{ }
+      m_cells(table.size() >= kMinEntries && table.size() <= kMaxEntries ? kCells : 0)
+{
+    if (m_cells.empty() && !m_table.empty() && m_table.size() <= kMaxEntries) {
+        m_keys.assign(kMemoSlots, 0); // 0 is no colour's key
+        m_values.assign(kMemoSlots, 0);
+    }
+}
 
 // A colour of the cell is no farther from its nearest entry than from the entry whose farthest
 // corner of the cell is nearest; so every entry that can be nearest (ties included) lies within
@@ -153,8 +161,18 @@ const NearestColourSearch::Cell &NearestColourSearch::Candidates(std::size_t cel
 
 std::uint8_t NearestColourSearch::Index(Rgb colour)
 {
-    if (m_cells.empty())
-        return static_cast<std::uint8_t>(NearestIndex(m_table, colour));
+    if (m_cells.empty()) {
+        if (m_keys.empty())
+            return static_cast<std::uint8_t>(NearestIndex(m_table, colour));
+        const std::uint32_t key = 0x1000000u | (std::uint32_t { colour.red } << 16)
+            | (std::uint32_t { colour.green } << 8) | colour.blue;
+        const auto slot = ((key * 2654435761u) >> 20) & (kMemoSlots - 1);
+        if (m_keys[slot] != key) {
+            m_keys[slot] = key;
+            m_values[slot] = static_cast<std::uint8_t>(NearestIndex(m_table, colour));
+        }
+        return m_values[slot];
+    }
     const auto cell = (std::size_t { colour.red } >> kCellBits << (2 * (8 - kCellBits)))
         | (std::size_t { colour.green } >> kCellBits << (8 - kCellBits))
         | (std::size_t { colour.blue } >> kCellBits);

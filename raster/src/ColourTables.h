@@ -17,7 +17,8 @@ const std::array<Rgb, 2> &BlackWhite();
 // Answers exactly as NearestIndex does (squared RGB distance, lowest index on a tie), but looks
 // only at the entries that can be nearest to some colour of the colour's cell: the RGB cube is cut
 // into 32 x 32 x 32 cells of 8 x 8 x 8 colours, and each cell's short list of entries is worked
-// out the first time a colour of that cell is asked for. Tables of up to 256 entries.
+// out the first time a colour of that cell is asked for. Tables of 16 to 256 entries; smaller
+// ones are searched whole, remembering the answers for the colours seen last.
 class NearestColourSearch
 {
 public:
@@ -38,6 +39,9 @@ private:
     const Cell &Candidates(std::size_t cell);
 
     std::vector<Rgb> m_table;
+    // Small tables: the entries of the colours looked up last, by a hash of the colour.
+    std::vector<std::uint32_t> m_keys;
+    std::vector<std::uint8_t> m_values;
     std::vector<Cell> m_cells;
     std::vector<std::uint8_t> m_candidates; // entry indexes, ascending within a cell
 };

@@ -2,18 +2,6 @@
 
 namespace raster {
 
-void StoreColourTable(std::span<std::uint8_t> block, std::span<const Rgb> table)
-{
-    std::size_t at = 0;
-    for (const auto &entry : table) {
-        Put8(block, at + 0, entry.blue);
-        Put8(block, at + 1, entry.green);
-        Put8(block, at + 2, entry.red);
-        Put8(block, at + 3, 0);
-        at += kRgbQuadSize;
-    }
-}
-
 BitmapInfoHeader BitmapInfoHeader::Uncompressed(
     std::int32_t width, std::int32_t height, std::uint16_t bitCount)
 {

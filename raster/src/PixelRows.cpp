@@ -8,95 +8,13 @@
 
 namespace raster {
 
-namespace detail {
+using namespace detail;
 
 namespace {
 
 constexpr std::size_t kBitfieldsSize = 12; // three 32-bit colour masks
 
-} // namespace
-
-std::uint32_t ReadIndex(const std::uint8_t *row, std::int32_t x, int depth)
-{
-    const auto bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
-    const auto shift = 8 - depth - static_cast<int>(bit % 8);
-    return (row[bit / 8] >> shift) & ((1u << depth) - 1);
-}
-
-void WriteIndex(std::uint8_t *row, std::int32_t x, int depth, std::uint32_t index)
-{
-    const auto bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
-    const auto shift = 8 - depth - static_cast<int>(bit % 8);
-    const auto mask = static_cast<std::uint8_t>(((1u << depth) - 1) << shift);
-    auto &byte = row[bit / 8];
-    byte = static_cast<std::uint8_t>((byte & ~mask) | ((index << shift) & mask));
-}
-
-Rgb ReadRgb(const std::uint8_t *row, std::int32_t x, int depth, std::span<const Rgb> table,
-    const Masks &masks)
-{
-    switch (depth) {
-    case 1:
-    case 4:
-    case 8: {
-        const auto index = ReadIndex(row, x, depth);
-        return index < table.size() ? table[index] : Rgb {};
-    }
-    case 24: {
-        const auto *p = row + static_cast<std::size_t>(x) * 3;
-        return { p[2], p[1], p[0] };
-    }
-    case 16:
-    case 32: {
-        const int bytes = depth / 8;
-        const std::span<const std::uint8_t> pixel(
-            row + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes),
-            static_cast<std::size_t>(bytes));
-        const std::uint32_t v = depth == 16 ? Get16(pixel, 0) : Get32(pixel, 0);
-        return { masks.red.Decode(v), masks.green.Decode(v), masks.blue.Decode(v) };
-    }
-    default:
-        return {};
-    }
-}
-
-void WriteRgb(std::uint8_t *row, std::int32_t x, int depth, Rgb c, NearestEntries *nearest,
-    const Masks &masks, std::uint8_t reserved)
-{
-    switch (depth) {
-    case 1:
-    case 4:
-    case 8:
-        WriteIndex(row, x, depth, nearest->Index(c));
-        break;
-    case 24: {
-        auto *p = row + static_cast<std::size_t>(x) * 3;
-        p[0] = c.blue;
-        p[1] = c.green;
-        p[2] = c.red;
-        break;
-    }
-    case 16:
-    case 32: {
-        const int bytes = depth / 8;
-        std::uint32_t v
-            = masks.red.Encode(c.red) | masks.green.Encode(c.green) | masks.blue.Encode(c.blue);
-        if (depth == 32 && IsMasks888(masks))
-            v |= std::uint32_t { reserved } << 24;
-        const std::span<std::uint8_t> pixel(
-            row + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes),
-            static_cast<std::size_t>(bytes));
-        if (depth == 16)
-            Put16(pixel, 0, static_cast<std::uint16_t>(v));
-        else
-            Put32(pixel, 0, v);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
+// Whole rows at a time, so that the depth is looked at once a row rather than once a pixel.
 void DecodeRow(const std::uint8_t *row, std::int32_t width, int depth, std::span<const Rgb> table,
     const Masks &masks, Rgb *out)
 {
@@ -129,11 +47,15 @@ void EncodeRow(std::uint8_t *row, std::int32_t width, int depth, const Rgb *in,
     case 1:
     case 4:
     case 8: {
-        const auto perByte = static_cast<std::size_t>(8 / depth);
+        // Left pixel in the high bits; the shift walks down each byte.
+        int shift = 8 - depth;
         for (std::size_t i = 0; i < n; ++i) {
-            const auto shift = 8 - depth * static_cast<int>(i % perByte + 1);
-            row[i / perByte]
-                = static_cast<std::uint8_t>(row[i / perByte] | (nearest.Index(in[i]) << shift));
+            *row = static_cast<std::uint8_t>(*row | (nearest.Index(in[i]) << shift));
+            shift -= depth;
+            if (shift < 0) {
+                shift = 8 - depth;
+                ++row;
+            }
         }
         return;
     }
@@ -161,9 +83,7 @@ void EncodeRow(std::uint8_t *row, std::int32_t width, int depth, const Rgb *in,
         WriteRgb(row, x, depth, in[x], &nearest, masks, 0);
 }
 
-} // namespace detail
-
-using namespace detail;
+} // namespace
 
 // --- the row copy --------------------------------------------------------------------------
 
@@ -263,6 +183,31 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
         EncodeRow(to, source->width, depth, colours.data(), nearest, targetMasks);
     }
     return static_cast<int>(count);
+}
+
+// --- whole rows out for the screen ---------------------------------------------------------
+
+bool CopyArgb(HBitmap source, std::uint32_t *argb, std::int32_t width, std::int32_t height,
+    std::int32_t strideBytes)
+{
+    const auto *object = FindBitmap(source);
+    if (!object || !argb || width < 0 || height < 0 || strideBytes < 0 || strideBytes / 4 < width
+        || strideBytes % 4 != 0)
+        return false;
+    const auto masks = Masks::From(object->effectiveMasks);
+    const auto columns = static_cast<std::size_t>(std::min(width, object->width));
+    const auto rows = std::min(height, object->height);
+    const auto pitch = static_cast<std::size_t>(strideBytes / 4);
+    std::vector<Rgb> colours(static_cast<std::size_t>(object->width));
+    for (std::int32_t y = 0; y < rows; ++y) {
+        DecodeRow(
+            object->Row(y), object->width, object->depth, object->table, masks, colours.data());
+        auto *target = argb + static_cast<std::size_t>(y) * pitch;
+        for (std::size_t x = 0; x < columns; ++x)
+            target[x] = 0xFF000000u | std::uint32_t { colours[x].red } << 16
+                | std::uint32_t { colours[x].green } << 8 | colours[x].blue;
+    }
+    return true;
 }
 
 } // namespace raster

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace raster::detail {
@@ -72,18 +73,86 @@ inline bool IsMasks888(const Masks &masks)
         && masks.blue.mask == kMasks888[2];
 }
 
-std::uint32_t ReadIndex(const std::uint8_t *row, std::int32_t x, int depth);
-void WriteIndex(std::uint8_t *row, std::int32_t x, int depth, std::uint32_t index);
-Rgb ReadRgb(const std::uint8_t *row, std::int32_t x, int depth, std::span<const Rgb> table,
-    const Masks &masks);
+inline std::uint32_t ReadIndex(const std::uint8_t *row, std::int32_t x, int depth)
+{
+    const auto bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
+    const auto shift = 8 - depth - static_cast<int>(bit % 8);
+    return (row[bit / 8] >> shift) & ((1u << depth) - 1);
+}
+
+inline void WriteIndex(std::uint8_t *row, std::int32_t x, int depth, std::uint32_t index)
+{
+    const auto bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
+    const auto shift = 8 - depth - static_cast<int>(bit % 8);
+    const auto mask = static_cast<std::uint8_t>(((1u << depth) - 1) << shift);
+    auto &byte = row[bit / 8];
+    byte = static_cast<std::uint8_t>((byte & ~mask) | ((index << shift) & mask));
+}
+
+inline Rgb ReadRgb(const std::uint8_t *row, std::int32_t x, int depth, std::span<const Rgb> table,
+    const Masks &masks)
+{
+    switch (depth) {
+    case 1:
+    case 4:
+    case 8: {
+        const auto index = ReadIndex(row, x, depth);
+        return index < table.size() ? table[index] : Rgb {};
+    }
+    case 24: {
+        const auto *p = row + static_cast<std::size_t>(x) * 3;
+        return { p[2], p[1], p[0] };
+    }
+    case 16:
+    case 32: {
+        const int bytes = depth / 8;
+        const std::span<const std::uint8_t> pixel(
+            row + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes),
+            static_cast<std::size_t>(bytes));
+        const std::uint32_t v = depth == 16 ? Get16(pixel, 0) : Get32(pixel, 0);
+        return { masks.red.Decode(v), masks.green.Decode(v), masks.blue.Decode(v) };
+    }
+    default:
+        return {};
+    }
+}
+
 // Stores `c` at (x, row) in a row of the given depth; paletted depths take the nearest entry.
-void WriteRgb(std::uint8_t *row, std::int32_t x, int depth, Rgb c, NearestEntries *nearest,
-    const Masks &masks, std::uint8_t reserved);
-// Whole rows at a time, so that the depth is looked at once a row rather than once a pixel.
-void DecodeRow(const std::uint8_t *row, std::int32_t width, int depth, std::span<const Rgb> table,
-    const Masks &masks, Rgb *out);
-// Writes a row of colours into a zeroed row; 32-bit pixels get a reserved byte of 0.
-void EncodeRow(std::uint8_t *row, std::int32_t width, int depth, const Rgb *in,
-    NearestEntries &nearest, const Masks &masks);
+inline void WriteRgb(std::uint8_t *row, std::int32_t x, int depth, Rgb c, NearestEntries *nearest,
+    const Masks &masks, std::uint8_t reserved)
+{
+    switch (depth) {
+    case 1:
+    case 4:
+    case 8:
+        WriteIndex(row, x, depth, nearest->Index(c));
+        break;
+    case 24: {
+        auto *p = row + static_cast<std::size_t>(x) * 3;
+        p[0] = c.blue;
+        p[1] = c.green;
+        p[2] = c.red;
+        break;
+    }
+    case 16:
+    case 32: {
+        const int bytes = depth / 8;
+        std::uint32_t v
+            = masks.red.Encode(c.red) | masks.green.Encode(c.green) | masks.blue.Encode(c.blue);
+        if (depth == 32 && IsMasks888(masks))
+            v |= std::uint32_t { reserved } << 24;
+        const std::span<std::uint8_t> pixel(
+            row + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes),
+            static_cast<std::size_t>(bytes));
+        if (depth == 16)
+            Put16(pixel, 0, static_cast<std::uint16_t>(v));
+        else
+            Put32(pixel, 0, v);
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 } // namespace raster::detail

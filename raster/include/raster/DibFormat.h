@@ -65,7 +65,17 @@ constexpr std::size_t RowStride(std::size_t width, std::size_t bitsPerPixel)
 
 // Stores the entries as colour entries (blue, green, red, 0) from the start of `block`, which
 // holds at least kRgbQuadSize bytes for each.
-void StoreColourTable(std::span<std::uint8_t> block, std::span<const Rgb> table);
+inline void StoreColourTable(std::span<std::uint8_t> block, std::span<const Rgb> table)
+{
+    std::size_t at = 0;
+    for (const auto &entry : table) {
+        Put8(block, at + 0, entry.blue);
+        Put8(block, at + 1, entry.green);
+        Put8(block, at + 2, entry.red);
+        Put8(block, at + 3, 0);
+        at += kRgbQuadSize;
+    }
+}
 
 // The 40-byte little-endian bitmap info header, as a value.
 struct BitmapInfoHeader
