@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "LeakGuard.h"
 
 #include "raster/Gdi.h"
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 using namespace raster;
+using testsupport::LeakCheckedParamTest;
+using testsupport::LeakCheckedTest;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The paletted copies and draws find each colour's entry through a search of their own; it must
 // answer exactly as the plain search over the table does, ties included.
-#include "LeakCheck.h"
+#include "LeakGuard.h"
 
 #include "raster/Gdi.h"
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 using namespace raster;
+using testsupport::LeakCheckedParamTest;
+using testsupport::LeakCheckedTest;
 
 namespace {
 
