@@ -214,15 +214,15 @@ QImage ToQImage(raster::HIcon icon)
             height, static_cast<std::int32_t>(image.bytesPerLine()));
     const auto bitSet = [&](std::int32_t x, std::int32_t y) {
         return (maskPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
-                   + static_cast<std::size_t>(x)]
+                    + static_cast<std::size_t>(x)]
                    & 0x00FFFFFFu)
             != 0;
     };
     for (std::int32_t y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint32_t rgb = monochrome ? (bitSet(x, y + height) ? 0x00FFFFFFu : 0u)
-                                                 : (row[x] & 0x00FFFFFFu);
+            const std::uint32_t rgb
+                = monochrome ? (bitSet(x, y + height) ? 0x00FFFFFFu : 0u) : (row[x] & 0x00FFFFFFu);
             row[x] = bitSet(x, y) ? rgb : (kOpaque | rgb);
         }
     }
