@@ -12,7 +12,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <source> <output dir> <size>...\n", argv[0]);
         return 2;
     }
-    const QImage source = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
+    const QImage source
+        = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
     if (source.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
         const QImage scaled = size == source.width()
             ? source
             : source.scaled(size, size, Qt::IgnoreAspectRatio,
-                            whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+                whole ? Qt::FastTransformation : Qt::SmoothTransformation);
         const QString path = out.filePath(QStringLiteral("%1.png").arg(size));
         if (!scaled.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

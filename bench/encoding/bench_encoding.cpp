@@ -1,4 +1,5 @@
 // Costs of the encoders on pictures of the sizes the program saves.
+#include "SamplePicture.h"
 #include "encoding/BitmapWriter.h"
 #include "encoding/IconWriter.h"
 #include "raster/Bitmap.h"
@@ -11,41 +12,7 @@
 
 namespace {
 
-// A picture with many distinct colours and a transparent border, like a themed icon.
-std::vector<std::uint32_t> SamplePicture(std::int32_t width, std::int32_t height)
-{
-    std::vector<std::uint32_t> picture;
-    picture.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) {
-            const bool border = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
-            const auto r = static_cast<std::uint32_t>(x * 255 / width);
-            const auto g = static_cast<std::uint32_t>(y * 255 / height);
-            const auto b = static_cast<std::uint32_t>((x * y) % 256);
-            const auto alpha = border ? 0u : (x == 2 || y == 2 ? 0x80u : 0xFFu);
-            picture.push_back(alpha << 24 | r << 16 | g << 8 | b);
-        }
-    return picture;
-}
-
-raster::UniqueIcon SampleIcon(std::int32_t size)
-{
-    const auto picture = SamplePicture(size, size);
-    raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(size, size));
-    raster::UniqueBitmap mask(raster::CreateBitmap(size, size, 1, 1));
-    for (std::int32_t y = 0; y < size; ++y)
-        for (std::int32_t x = 0; x < size; ++x) {
-            const auto argb = picture[static_cast<std::size_t>(y * size + x)];
-            if ((argb >> 24) < 128)
-                raster::SetPixel(mask.get(), x, y, 0xFFFFFF);
-            else
-                raster::SetPixel(colour.get(), x, y, argb);
-        }
-    raster::IconInfo info;
-    info.hbmColor = colour.get();
-    info.hbmMask = mask.get();
-    return raster::UniqueIcon(raster::CreateIconIndirect(info));
-}
+using testsupport::SamplePicture;
 
 // Counts the bytes without keeping them.
 class NullStream final : public encoding::OutputStream
@@ -63,7 +30,7 @@ void SaveIcon(benchmark::State &state)
 {
     const auto colours = static_cast<std::int32_t>(state.range(0));
     const auto size = static_cast<std::int32_t>(state.range(1));
-    const auto icon = SampleIcon(size);
+    const auto icon = testsupport::MakeSampleIcon(size, size);
     for (auto _ : state) {
         NullStream stream;
         if (!encoding::SaveToStream(stream, icon.get(), colours))

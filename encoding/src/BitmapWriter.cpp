@@ -1,7 +1,6 @@
 #include "encoding/BitmapWriter.h"
 
 #include "DibLayout.h"
-#include "LittleEndian.h"
 #include "encoding/DibHeader.h"
 
 #include <stdexcept>
@@ -15,7 +14,7 @@ using detail::kInfoHeaderSize;
 using detail::kRgbQuadSize;
 using detail::kRowAlignmentBits;
 
-constexpr std::int32_t kFileHeaderSize = 14;
+constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint16_t kBitmapSignature = 0x4D42; // "BM"
 
 // The rows of a device-format bitmap, copied out bottom-up at its 32 bits per pixel.
@@ -42,7 +41,8 @@ BitmapFileLayout ComputeBitmapFileLayout(std::int32_t width, std::int32_t height
     layout.colourCount = bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
     layout.stride = AlignedRowBytes(width, bitsPerPixel, kRowAlignmentBits);
     layout.imageSize = layout.stride * height;
-    layout.offBits = kFileHeaderSize + kInfoHeaderSize + kRgbQuadSize * layout.colourCount;
+    layout.offBits = static_cast<std::int32_t>(kFileHeaderSize) + kInfoHeaderSize
+        + kRgbQuadSize * layout.colourCount;
     layout.fileSize = layout.offBits + layout.imageSize;
     return layout;
 }
@@ -58,36 +58,25 @@ void WriteBitmap(const raster::Bitmap &bitmap, OutputStream &stream)
     const auto height = bitmap.Height();
     const auto layout = ComputeBitmapFileLayout(width, height, bitsPerPixel);
 
+    auto info = raster::BitmapInfoHeader::Uncompressed(
+        width, height, static_cast<std::uint16_t>(bitsPerPixel)); // positive: bottom row first
+    info.biSizeImage = static_cast<std::uint32_t>(layout.imageSize);
+    info.biClrUsed = static_cast<std::uint32_t>(layout.colourCount);
+
     std::vector<std::uint8_t> head(static_cast<std::size_t>(layout.offBits), 0);
     const std::span block(head);
-    detail::Put16(block, 0, kBitmapSignature); // bfType
-    detail::PutS32(block, 2, layout.fileSize); // bfSize
-    detail::Put16(block, 6, 0); // bfReserved1
-    detail::Put16(block, 8, 0); // bfReserved2
-    detail::PutS32(block, 10, layout.offBits); // bfOffBits
-    detail::Put32(block, 14, kInfoHeaderSize); // biSize
-    detail::PutS32(block, 18, width); // biWidth
-    detail::PutS32(block, 22, height); // biHeight: positive, bottom row first
-    detail::Put16(block, 26, 1); // biPlanes
-    detail::Put16(block, 28, static_cast<std::uint16_t>(bitsPerPixel)); // biBitCount
-    detail::Put32(block, 30, raster::kBiRgb); // biCompression
-    detail::PutS32(block, 34, layout.imageSize); // biSizeImage
-    detail::PutS32(block, 38, 0); // biXPelsPerMeter
-    detail::PutS32(block, 42, 0); // biYPelsPerMeter
-    detail::PutS32(block, 46, layout.colourCount); // biClrUsed
-    detail::Put32(block, 50, 0); // biClrImportant
+    raster::Put16(block, 0, kBitmapSignature); // bfType
+    raster::PutS32(block, 2, layout.fileSize); // bfSize
+    raster::Put16(block, 6, 0); // bfReserved1
+    raster::Put16(block, 8, 0); // bfReserved2
+    raster::PutS32(block, 10, layout.offBits); // bfOffBits
+    info.Store(block.subspan<kFileHeaderSize, raster::BitmapInfoHeader::kSize>());
 
     const auto table = bitmap.ColourTable();
     if (table.size() != static_cast<std::size_t>(layout.colourCount))
         throw std::logic_error("The bitmap's colour table does not fit its depth");
-    std::size_t at = static_cast<std::size_t>(kFileHeaderSize + kInfoHeaderSize);
-    for (const auto &entry : table) {
-        detail::Put8(block, at + 0, entry.blue);
-        detail::Put8(block, at + 1, entry.green);
-        detail::Put8(block, at + 2, entry.red);
-        detail::Put8(block, at + 3, 0);
-        at += static_cast<std::size_t>(kRgbQuadSize);
-    }
+    raster::StoreColourTable(
+        block.subspan(kFileHeaderSize + raster::BitmapInfoHeader::kSize), table);
 
     if (bitmap.Format() == raster::PixelFormat::Device) {
         const auto rows = DeviceRows(bitmap.Handle(), layout, width, height);

@@ -37,6 +37,14 @@ std::uint16_t RequestedBitCount(std::int32_t colours, std::uint16_t ownDepth)
 
 } // namespace
 
+std::int32_t detail::InfoSize(const raster::BitmapInfoHeader &header)
+{
+    if (header.biBitCount <= 8)
+        return kInfoHeaderSize + kRgbQuadSize * (1 << header.biBitCount);
+    return kInfoHeaderSize
+        + ((header.biCompression & raster::kBiBitfields) != 0 ? kBitfieldMasksSize : 0);
+}
+
 bool IsValidColourRequest(std::int32_t colours)
 {
     return colours == 0 || colours == 2 || colours == 16 || colours == 256;
@@ -118,11 +126,7 @@ bool GetDIBSizes(
     raster::BitmapInfoHeader header;
     if (!InitializeBitmapInfoHeader(bitmap, header, colours))
         return false;
-    if (header.biBitCount <= 8)
-        infoSize = kInfoHeaderSize + kRgbQuadSize * (1 << header.biBitCount);
-    else
-        infoSize = kInfoHeaderSize
-            + ((header.biCompression & raster::kBiBitfields) != 0 ? kBitfieldMasksSize : 0);
+    infoSize = detail::InfoSize(header);
     imageSize = static_cast<std::int32_t>(header.biSizeImage);
     return true;
 }

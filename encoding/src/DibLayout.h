@@ -1,4 +1,5 @@
-// Sizes shared by the header rules and the two file writers.
+// The bitmap layout's sizes (raster/DibFormat.h) as the signed counts that the header rules and
+// the two file writers compute with.
 #pragma once
 
 #include "raster/Gdi.h"
@@ -9,7 +10,12 @@ namespace encoding::detail {
 
 inline constexpr std::int32_t kInfoHeaderSize
     = static_cast<std::int32_t>(raster::BitmapInfoHeader::kSize); // 40
-inline constexpr std::int32_t kRgbQuadSize = 4; // blue, green, red, reserved
-inline constexpr std::int32_t kRowAlignmentBits = 32; // rows end on whole 32-bit words
+inline constexpr std::int32_t kRgbQuadSize
+    = static_cast<std::int32_t>(raster::kRgbQuadSize); // blue, green, red, reserved
+inline constexpr std::int32_t kRowAlignmentBits = raster::kRowAlignmentBits;
+
+// The info block's size for a header: the header, then a full colour table up to 8 bits, or the
+// three colour masks of a BI_BITFIELDS header.
+std::int32_t InfoSize(const raster::BitmapInfoHeader &header);
 
 } // namespace encoding::detail

@@ -1,6 +1,6 @@
 #include "encoding/IconWriter.h"
 
-#include "LittleEndian.h"
+#include "DibLayout.h"
 #include "encoding/DibHeader.h"
 #include "encoding/Messages.h"
 
@@ -49,6 +49,26 @@ std::vector<std::uint8_t> ZeroFilled(std::int32_t size)
     return std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0);
 }
 
+// The copy from a header already filled: the colour table goes behind the header's place in
+// `info`, the rows into `bits`; the header itself is left to the caller to store.
+bool CopyRows(raster::HBitmap bitmap, raster::HPalette palette,
+    const raster::BitmapInfoHeader &header, std::span<std::uint8_t> info,
+    std::span<std::uint8_t> bits)
+{
+    if (info.size() < raster::BitmapInfoHeader::kSize)
+        return false;
+    const raster::UniqueDC dc(raster::CreateCompatibleDC(raster::HDC::Null));
+    if (!dc)
+        return false;
+    const PaletteSelection selection(dc.get(), palette);
+    // The row count is the header's height as the copy call takes it: a top-down header's
+    // negative height becomes a count larger than the rows, of which all are copied.
+    const int rows
+        = raster::GetDIBits(dc.get(), bitmap, 0, static_cast<std::uint32_t>(header.biHeight), bits,
+            header, info.subspan(raster::BitmapInfoHeader::kSize), raster::kDibRgbColors);
+    return rows != 0;
+}
+
 } // namespace
 
 bool GetDIB(raster::HBitmap bitmap, raster::HPalette palette, std::span<std::uint8_t> info,
@@ -60,16 +80,7 @@ bool GetDIB(raster::HBitmap bitmap, raster::HPalette palette, std::span<std::uin
     if (info.size() < raster::BitmapInfoHeader::kSize)
         return false;
     header.Store(info.first<raster::BitmapInfoHeader::kSize>());
-
-    const raster::UniqueDC dc(raster::CreateCompatibleDC(raster::HDC::Null));
-    if (!dc)
-        return false;
-    const PaletteSelection selection(dc.get(), palette);
-    // The row count is the header's height as the copy call takes it: a top-down header's
-    // negative height becomes a count larger than the rows, of which all are copied.
-    const int rows = raster::GetDIBits(dc.get(), bitmap, 0,
-        static_cast<std::uint32_t>(header.biHeight), bits, info, raster::kDibRgbColors);
-    return rows != 0;
+    return CopyRows(bitmap, palette, header, info, bits);
 }
 
 bool SaveToStream(OutputStream &stream, raster::HIcon icon, std::int32_t colours)
@@ -90,48 +101,50 @@ bool SaveToStream(OutputStream &stream, raster::HIcon icon, std::int32_t colours
         throw UnsupportedIconError(
             "This icon has no colour bitmap (a monochrome icon) and cannot be saved");
 
-    std::int32_t maskInfoSize = 0;
-    std::int32_t maskImageSize = 0;
-    std::int32_t colourInfoSize = 0;
-    std::int32_t colourImageSize = 0;
-    if (!GetDIBSizes(mask.get(), maskInfoSize, maskImageSize, kMaskColourRequest)
-        || !GetDIBSizes(colour.get(), colourInfoSize, colourImageSize, colours))
+    // Each header is filled once; the buffers are sized from it, as GetDIBSizes sizes them.
+    raster::BitmapInfoHeader maskHeader;
+    raster::BitmapInfoHeader header;
+    if (!InitializeBitmapInfoHeader(mask.get(), maskHeader, kMaskColourRequest)
+        || !InitializeBitmapInfoHeader(colour.get(), header, colours))
         return false; // "Invalid Bitmap" was shown; nothing is sized from an unfilled header
+    const std::int32_t maskInfoSize = detail::InfoSize(maskHeader);
+    const auto maskImageSize = static_cast<std::int32_t>(maskHeader.biSizeImage);
+    const std::int32_t colourInfoSize = detail::InfoSize(header);
+    const auto colourImageSize = static_cast<std::int32_t>(header.biSizeImage);
 
     auto maskInfo = ZeroFilled(maskInfoSize);
     auto maskBits = ZeroFilled(maskImageSize);
     auto colourInfo = ZeroFilled(colourInfoSize);
     auto colourBits = ZeroFilled(colourImageSize);
 
-    // A copy that fails would put zeros into the file in place of the picture.
-    if (!GetDIB(mask.get(), raster::HPalette::Null, maskInfo, maskBits, kMaskColourRequest)
-        || !GetDIB(colour.get(), raster::HPalette::Null, colourInfo, colourBits, colours))
+    // A copy that fails would put zeros into the file in place of the picture. The mask's own
+    // header never reaches the file.
+    if (!CopyRows(mask.get(), raster::HPalette::Null, maskHeader, maskInfo, maskBits)
+        || !CopyRows(colour.get(), raster::HPalette::Null, header, colourInfo, colourBits))
         throw raster::Error("Cannot copy the icon's bitmaps");
 
     std::array<std::uint8_t, kIconFileHeaderSize> fileHeader {};
-    detail::Put16(fileHeader, 0, 0); // reserved
-    detail::Put16(fileHeader, 2, kIconResourceType); // resource type
-    detail::Put16(fileHeader, 4, kIconImageCount); // image count
+    raster::Put16(fileHeader, 0, 0); // reserved
+    raster::Put16(fileHeader, 2, kIconResourceType); // resource type
+    raster::Put16(fileHeader, 4, kIconImageCount); // image count
 
-    const auto infoBlock = std::span(colourInfo).first<raster::BitmapInfoHeader::kSize>();
-    auto header = raster::BitmapInfoHeader::Load(infoBlock);
     const auto dataSize = static_cast<std::uint32_t>(colourInfoSize)
         + static_cast<std::uint32_t>(colourImageSize) + static_cast<std::uint32_t>(maskImageSize);
     std::array<std::uint8_t, kIconDirEntrySize> entry {};
-    detail::Put8(entry, 0, static_cast<std::uint8_t>(header.biWidth & 0xFF)); // width (0 = 256)
-    detail::Put8(entry, 1, static_cast<std::uint8_t>(header.biHeight & 0xFF)); // height (0 = 256)
+    raster::Put8(entry, 0, static_cast<std::uint8_t>(header.biWidth & 0xFF)); // width (0 = 256)
+    raster::Put8(entry, 1, static_cast<std::uint8_t>(header.biHeight & 0xFF)); // height (0 = 256)
     const auto colourCount = header.biBitCount < 8 ? 1u << header.biBitCount : 0u;
-    detail::Put8(
+    raster::Put8(
         entry, 2, static_cast<std::uint8_t>(colourCount)); // colour count (0 = 256 or more)
-    detail::Put8(entry, 3, 0); // reserved
-    detail::Put16(entry, 4, header.biPlanes); // planes
-    detail::Put16(entry, 6, header.biBitCount); // bit count
-    detail::Put32(entry, 8, dataSize); // data size
-    detail::Put32(entry, 12, kImageDataOffset); // data offset
+    raster::Put8(entry, 3, 0); // reserved
+    raster::Put16(entry, 4, header.biPlanes); // planes
+    raster::Put16(entry, 6, header.biBitCount); // bit count
+    raster::Put32(entry, 8, dataSize); // data size
+    raster::Put32(entry, 12, kImageDataOffset); // data offset
 
     // The image's height counts the colour rows and the mask rows together.
     header.biHeight *= 2;
-    header.Store(infoBlock);
+    header.Store(std::span(colourInfo).first<raster::BitmapInfoHeader::kSize>());
 
     WriteBuffer(stream, fileHeader);
     WriteBuffer(stream, entry);

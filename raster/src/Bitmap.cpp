@@ -94,11 +94,13 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height)
             store.reset(CreateCompatibleBitmap(width, height));
         } else {
             const auto bits = BitsPerPixel();
-            const auto stride = (static_cast<std::int64_t>(width) * bits + 31) / 32 * 4;
+            const auto stride
+                = RowStride(static_cast<std::size_t>(width), static_cast<std::size_t>(bits));
             // Positive height: bottom row first.
             auto header
                 = BitmapInfoHeader::Uncompressed(width, height, static_cast<std::uint16_t>(bits));
-            header.biSizeImage = static_cast<std::uint32_t>(stride * height);
+            header.biSizeImage
+                = static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height));
             store.reset(CreateDIBSection(header, m_colourTable));
         }
         if (!store)

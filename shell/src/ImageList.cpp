@@ -9,15 +9,13 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace shell {
 
 namespace {
 
-constexpr int kAlphaOpaqueFrom = 128; // alpha below this is transparent in an icon's mask
-constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kOpaque = 0xFF000000u; // alpha 255
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu; // a set bit in a 1-bit bitmap
 
 // An icon whose picture is rendered the first time it is painted, so that filling a list
 // view with every entry of the catalogue loads no file until the item is on screen.
@@ -77,11 +75,6 @@ std::int32_t BitmapSide(raster::HBitmap bitmap, bool height)
     if (raster::GetObject(bitmap, raster::kBitmapDescSize, &description) == 0)
         return 0;
     return height ? description.dsBm.bmHeight : description.dsBm.bmWidth;
-}
-
-bool BitSet(raster::HBitmap bitmap, std::int32_t x, std::int32_t y)
-{
-    return (raster::GetPixel(bitmap, x, y) & 0x00FFFFFFu) != 0;
 }
 
 } // namespace
@@ -146,27 +139,10 @@ raster::UniqueIcon ImageList::GetIcon(int index) const
     if (picture.isNull())
         return {};
 
-    const raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(m_width, m_height));
-    const raster::UniqueBitmap mask(raster::CreateBitmap(m_width, m_height, 1, 1));
-    if (!colour || !mask)
-        return {};
-    for (int y = 0; y < m_height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        for (int x = 0; x < m_width; ++x) {
-            if (qAlpha(row[x]) < kAlphaOpaqueFrom) {
-                raster::SetPixel(colour.get(), x, y, kBlack);
-                raster::SetPixel(mask.get(), x, y, kWhite);
-            } else {
-                raster::SetPixel(colour.get(), x, y, kBlack | (row[x] & 0x00FFFFFFu));
-            }
-        }
-    }
-    raster::IconInfo info;
-    info.fIcon = true;
-    info.hbmColor = colour.get();
-    info.hbmMask = mask.get();
-    // The icon takes copies; our two bitmaps go with this scope.
-    return raster::UniqueIcon(raster::CreateIconIndirect(info));
+    // Transparent in the mask below alpha 128, black there: the raster layer's rule for icons.
+    return raster::UniqueIcon(
+        raster::CreateIconFromArgb(reinterpret_cast<const std::uint32_t *>(picture.constBits()),
+            picture.width(), picture.height(), static_cast<std::int32_t>(picture.bytesPerLine())));
 }
 
 SystemImageLists CreateImages(QObject *owner, int largeSize, int smallSize)
@@ -199,11 +175,9 @@ QImage ToQImage(const raster::Bitmap &bitmap)
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     if (image.isNull()) // out of memory
         return image;
-    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (std::int32_t x = 0; x < bitmap.Width(); ++x)
-            row[x] = bitmap.Pixel(x, y) | kOpaque;
-    }
+    // Whole rows of 0xFFRRGGBB, which is how Qt keeps this format.
+    raster::CopyArgb(bitmap.Handle(), reinterpret_cast<std::uint32_t *>(image.bits()),
+        image.width(), image.height(), static_cast<std::int32_t>(image.bytesPerLine()));
     return image;
 }
 
@@ -216,27 +190,34 @@ QImage ToQImage(raster::HIcon icon)
     const raster::UniqueBitmap colour(info.hbmColor);
     const raster::UniqueBitmap mask(info.hbmMask);
     const std::int32_t width = BitmapSide(mask.get(), false);
-    std::int32_t height = BitmapSide(mask.get(), true);
+    const std::int32_t maskHeight = BitmapSide(mask.get(), true);
     // A monochrome icon keeps the AND mask above the XOR picture in one bitmap twice as high.
     const bool monochrome = !colour;
-    if (monochrome)
-        height /= 2;
+    const std::int32_t height = monochrome ? maskHeight / 2 : maskHeight;
     if (width <= 0 || height <= 0)
         return {};
 
     QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull()) // out of memory
         return image;
+    std::vector<std::uint32_t> maskPixels(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(maskHeight));
+    raster::CopyArgb(mask.get(), maskPixels.data(), width, maskHeight, width * 4);
+    if (!monochrome)
+        raster::CopyArgb(colour.get(), reinterpret_cast<std::uint32_t *>(image.bits()), width,
+            height, static_cast<std::int32_t>(image.bytesPerLine()));
+    const auto bitSet = [&](std::int32_t x, std::int32_t y) {
+        return (maskPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                    + static_cast<std::size_t>(x)]
+                   & 0x00FFFFFFu)
+            != 0;
+    };
     for (std::int32_t y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (std::int32_t x = 0; x < width; ++x) {
-            const bool transparent = BitSet(mask.get(), x, y);
-            std::uint32_t rgb = 0;
-            if (monochrome)
-                rgb = BitSet(mask.get(), x, y + height) ? 0x00FFFFFFu : 0u;
-            else
-                rgb = raster::GetPixel(colour.get(), x, y) & 0x00FFFFFFu;
-            row[x] = transparent ? rgb : (kOpaque | rgb);
+            const std::uint32_t rgb
+                = monochrome ? (bitSet(x, y + height) ? 0x00FFFFFFu : 0u) : (row[x] & 0x00FFFFFFu);
+            row[x] = bitSet(x, y) ? rgb : (kOpaque | rgb);
         }
     }
     return image;

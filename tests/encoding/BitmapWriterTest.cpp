@@ -41,10 +41,7 @@ void DrawSample(raster::Bitmap &bitmap)
 {
     const auto w = bitmap.Width();
     const auto h = bitmap.Height();
-    std::vector<std::uint32_t> picture;
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x)
-            picture.push_back(SamplePixel(x, y, w, h));
+    const auto picture = SamplePicture(w, h);
     bitmap.DrawArgb(picture.data(), w, h, w * 4);
 }
 
@@ -152,10 +149,7 @@ TEST_P(WrittenFiles, HoldHeadersTableAndRows)
             = file.data() + rowsAt + static_cast<std::size_t>(c.height - 1 - y) * stride;
         for (std::int32_t x = 0; x < c.width; ++x) {
             const auto argb = SamplePixel(x, y, c.width, c.height);
-            const raster::Rgb colour = (argb >> 24) == 0
-                ? raster::Rgb { 255, 255, 255 }
-                : raster::Rgb { static_cast<std::uint8_t>(argb >> 16),
-                      static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb) };
+            const raster::Rgb colour = DrawnOver(argb, raster::Rgb { 255, 255, 255 });
             const auto column = static_cast<std::size_t>(x);
             if (c.bits == 24) {
                 EXPECT_EQ(

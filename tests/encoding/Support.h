@@ -1,6 +1,9 @@
-// What the encoding tests share: a recorded message box, leak checks, test names and pictures.
+// What the encoding tests share: a recorded message box with leak checks, test names, readers
+// of little-endian fields and a stream that runs full.
 #pragma once
 
+#include "LeakGuard.h"
+#include "SamplePicture.h"
 #include "encoding/Messages.h"
 #include "encoding/Stream.h"
 #include "raster/Gdi.h"
@@ -8,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,23 +22,19 @@ class Recording
 {
 public:
     Recording()
-        : m_before(raster::LiveObjects()),
-          m_previous(encoding::SetMessageHandler(
-              [this](const std::string &text) { messages.push_back(text); }))
+        : m_previous(encoding::SetMessageHandler(
+            [this](const std::string &text) { messages.push_back(text); }))
     { }
     ~Recording() { encoding::SetMessageHandler(std::move(m_previous)); }
     Recording(const Recording &) = delete;
     Recording &operator=(const Recording &) = delete;
 
-    void ExpectNoLeaks() const
-    {
-        EXPECT_EQ(raster::LiveObjects(), m_before) << "graphics objects leaked";
-    }
+    void ExpectNoLeaks() const { m_leaks.ExpectNoLeaks(); }
 
     std::vector<std::string> messages;
 
 private:
-    raster::ObjectCounts m_before;
+    LeakGuard m_leaks;
     encoding::MessageHandler m_previous;
 };
 
@@ -60,47 +58,6 @@ inline auto NumberNames(std::string prefix)
                 return prefix + "_minus" + std::to_string(-value);
         return prefix + std::to_string(value);
     };
-}
-
-// A picture as non-premultiplied 0xAARRGGBB, row by row from the top.
-using Picture = std::function<std::uint32_t(std::int32_t x, std::int32_t y)>;
-
-// A varied test picture: colour stripes, a gradient and a transparent border.
-inline std::uint32_t SamplePixel(
-    std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
-{
-    if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
-        return 0x00000000;
-    const auto r = static_cast<std::uint32_t>((x * 255) / (width > 1 ? width - 1 : 1));
-    const auto g = static_cast<std::uint32_t>((y * 255) / (height > 1 ? height - 1 : 1));
-    const auto b = static_cast<std::uint32_t>(((x + y) % 3) * 120);
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-// An icon the way the image source makes one: a screen-format colour bitmap and a 1-bit mask,
-// set where the picture's alpha is below 128, with black colour pixels there.
-inline raster::UniqueIcon MakeIcon(std::int32_t width, std::int32_t height, const Picture &picture)
-{
-    raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(width, height));
-    raster::UniqueBitmap mask(raster::CreateBitmap(width, height, 1, 1));
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) {
-            const auto argb = picture(x, y);
-            if ((argb >> 24) < 128)
-                raster::SetPixel(mask.get(), x, y, 0xFFFFFF);
-            else
-                raster::SetPixel(colour.get(), x, y, argb & 0xFFFFFF);
-        }
-    raster::IconInfo info;
-    info.hbmColor = colour.get();
-    info.hbmMask = mask.get();
-    return raster::UniqueIcon(raster::CreateIconIndirect(info));
-}
-
-inline raster::UniqueIcon MakeSampleIcon(std::int32_t width, std::int32_t height)
-{
-    return MakeIcon(width, height,
-        [=](std::int32_t x, std::int32_t y) { return SamplePixel(x, y, width, height); });
 }
 
 inline std::uint32_t U32(const std::vector<std::uint8_t> &b, std::size_t at)

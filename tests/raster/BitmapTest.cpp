@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "LeakGuard.h"
 
 #include "raster/Bitmap.h"
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 using namespace raster;
+using testsupport::LeakCheckedParamTest;
+using testsupport::LeakCheckedTest;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "LeakGuard.h"
 
 #include "raster/Gdi.h"
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 using namespace raster;
+using testsupport::LeakCheckedParamTest;
+using testsupport::LeakCheckedTest;
 
 namespace {
 
@@ -378,6 +380,69 @@ TEST_F(Handles, IconCopiesBitmapsInAndOut)
     EXPECT_EQ(GetPixel(secondMask.get(), 2, 2), 0xFFFFFFFFu);
     EXPECT_EQ(GetPixel(secondMask.get(), 1, 1), 0xFF000000u);
     EXPECT_EQ(first.xHotspot, 2u);
+}
+
+// The rule of the image source: transparent in the mask below alpha 128, black colour there.
+TEST_F(Handles, IconFromArgbMasksBelowAlpha128)
+{
+    constexpr std::int32_t kWidth = 5;
+    const std::vector<std::uint32_t> picture { 0x00123456, 0x7F123456, 0x80123456, 0xFF654321,
+        0x01FFFFFF, // row 0
+        0xFFABCDEF, 0x00000000, 0xC0102030, 0x7FFFFFFF, 0xFF000000, // row 1
+        0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF }; // stride padding
+    UniqueIcon icon(CreateIconFromArgb(picture.data(), kWidth, 2, kWidth * 4));
+    ASSERT_TRUE(icon);
+    IconInfo info;
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
+    DibSection described;
+    ASSERT_EQ(GetObject(colour.get(), kDibSectionSize, &described), kBitmapDescSize);
+    EXPECT_EQ(described.dsBm.bmBitsPixel, 32);
+    EXPECT_EQ(described.dsBm.bmWidth, kWidth);
+    EXPECT_EQ(described.dsBm.bmHeight, 2);
+    ASSERT_EQ(GetObject(mask.get(), kDibSectionSize, &described), kBitmapDescSize);
+    EXPECT_EQ(described.dsBm.bmBitsPixel, 1);
+    for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const auto argb = picture[static_cast<std::size_t>(y * kWidth + x)];
+            const bool transparent = (argb >> 24) < 128;
+            EXPECT_EQ(GetPixel(mask.get(), x, y), transparent ? 0xFFFFFFFFu : 0xFF000000u)
+                << x << "," << y;
+            EXPECT_EQ(GetPixel(colour.get(), x, y), transparent ? 0xFF000000u : argb | 0xFF000000u)
+                << x << "," << y;
+        }
+    EXPECT_EQ(CreateIconFromArgb(picture.data(), 0, 2, 20), HIcon::Null);
+    EXPECT_EQ(CreateIconFromArgb(picture.data(), kWidth, 2, 16), HIcon::Null) << "a short stride";
+    EXPECT_EQ(CreateIconFromArgb(nullptr, kWidth, 2, 20), HIcon::Null);
+}
+
+// Whole rows out at every depth give what the pixels give one at a time.
+TEST_F(Handles, CopyArgbGivesEveryPixelAtEveryDepth)
+{
+    for (const std::uint16_t bits : { 1, 4, 8, 16, 24, 32 }) {
+        std::vector<Rgb> table(std::size_t { 1 } << (bits <= 8 ? bits : 0));
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = { static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 3),
+                static_cast<std::uint8_t>(255 - i) };
+        UniqueBitmap section(CreateDIBSection(SectionHeader(7, 3, bits), table));
+        ASSERT_TRUE(section) << bits;
+        for (std::int32_t y = 0; y < 3; ++y)
+            for (std::int32_t x = 0; x < 7; ++x)
+                SetPixel(
+                    section.get(), x, y, static_cast<std::uint32_t>(x * 0x251A03 + y * 0x0713F1));
+        std::vector<std::uint32_t> copied(8 * 3, 0x12345678);
+        ASSERT_TRUE(CopyArgb(section.get(), copied.data(), 7, 3, 8 * 4));
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t x = 0; x < 7; ++x)
+                EXPECT_EQ(
+                    copied[static_cast<std::size_t>(y * 8 + x)], GetPixel(section.get(), x, y))
+                    << bits << " bits at " << x << "," << y;
+            EXPECT_EQ(copied[static_cast<std::size_t>(y * 8 + 7)], 0x12345678u)
+                << "beyond the width";
+        }
+    }
+    std::uint32_t one = 0;
+    EXPECT_FALSE(CopyArgb(HBitmap::Null, &one, 1, 1, 4));
 }
 
 TEST_F(Handles, MonochromeIconHasNoColourBitmap)

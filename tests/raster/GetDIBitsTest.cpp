@@ -1,4 +1,4 @@
-#include "LeakCheck.h"
+#include "LeakGuard.h"
 
 #include "raster/Gdi.h"
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 using namespace raster;
+using testsupport::LeakCheckedParamTest;
+using testsupport::LeakCheckedTest;
 
 namespace {
 

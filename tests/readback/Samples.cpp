@@ -1,5 +1,7 @@
 #include "Samples.h"
 
+#include "SamplePicture.h"
+
 #include "encoding/BitmapWriter.h"
 #include "encoding/IconWriter.h"
 #include "raster/Bitmap.h"
@@ -11,31 +13,6 @@
 namespace readback {
 
 namespace {
-
-// Blocks of the 16 fixed colours, a gradient, a transparent border and some half-transparent
-// pixels, so that every kind of pixel meets the readers.
-std::uint32_t PicturePixel(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
-{
-    if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
-        return 0x00000000;
-    std::uint32_t alpha = 0xFF;
-    if ((x + y) % 7 == 0)
-        alpha = 100;
-    else if ((3 * x + y) % 11 == 0)
-        alpha = 200;
-    std::uint32_t rgb = 0;
-    if (x < width / 2 && y < height / 2) {
-        const auto &c
-            = raster::StandardColours16()[static_cast<std::size_t>((x / 2 + 3 * (y / 2)) % 16)];
-        rgb = std::uint32_t { c.red } << 16 | std::uint32_t { c.green } << 8 | c.blue;
-    } else {
-        const auto r = static_cast<std::uint32_t>(x * 255 / width);
-        const auto g = static_cast<std::uint32_t>(y * 255 / height);
-        const auto b = static_cast<std::uint32_t>((x * 37 + y * 11) % 256);
-        rgb = r << 16 | g << 8 | b;
-    }
-    return alpha << 24 | rgb;
-}
 
 raster::Rgb ToRgb(std::uint32_t argb)
 {
@@ -63,7 +40,7 @@ raster::Rgb Mapped(raster::Rgb c, int bits)
     return table.empty() ? c : table[static_cast<std::size_t>(raster::NearestIndex(table, c))];
 }
 
-// An icon as the image source makes one: transparent in the mask below alpha 128, black there.
+// An icon as the image source makes one; a reader finds the picture's colours where it is opaque.
 Sample IconSample(std::int32_t size, std::int32_t colours)
 {
     const int bits = colours == 16 ? 4 : 8;
@@ -71,23 +48,9 @@ Sample IconSample(std::int32_t size, std::int32_t colours)
     sample.name = "icon" + std::to_string(size) + "_" + std::to_string(colours) + ".ico";
     sample.width = size;
     sample.height = size;
-    raster::UniqueBitmap colour(raster::CreateCompatibleBitmap(size, size));
-    raster::UniqueBitmap mask(raster::CreateBitmap(size, size, 1, 1));
-    for (std::int32_t y = 0; y < size; ++y)
-        for (std::int32_t x = 0; x < size; ++x) {
-            const auto argb = PicturePixel(x, y, size, size);
-            if ((argb >> 24) < 128) {
-                raster::SetPixel(mask.get(), x, y, 0xFFFFFF);
-                sample.expected.push_back(0);
-            } else {
-                raster::SetPixel(colour.get(), x, y, argb);
-                sample.expected.push_back(Opaque(Mapped(ToRgb(argb), bits)));
-            }
-        }
-    raster::IconInfo info;
-    info.hbmColor = colour.get();
-    info.hbmMask = mask.get();
-    const raster::UniqueIcon icon(raster::CreateIconIndirect(info));
+    for (const auto argb : testsupport::SamplePicture(size, size))
+        sample.expected.push_back((argb >> 24) < 128 ? 0 : Opaque(Mapped(ToRgb(argb), bits)));
+    const auto icon = testsupport::MakeSampleIcon(size, size);
     encoding::MemoryStream stream;
     if (!encoding::SaveToStream(stream, icon.get(), colours))
         throw std::runtime_error("icon not written: " + sample.name);
@@ -109,19 +72,10 @@ Sample BitmapSample(std::int32_t width, std::int32_t height, int bits)
                                     : raster::PixelFormat::Bits24);
     bitmap.SetHeight(height);
     bitmap.SetWidth(width);
-    std::vector<std::uint32_t> picture;
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) {
-            const auto argb = PicturePixel(x, y, width, height);
-            picture.push_back(argb);
-            const auto alpha = argb >> 24;
-            const auto over = [alpha](std::uint8_t c) {
-                return static_cast<std::uint8_t>((c * alpha + 255 * (255 - alpha) + 127) / 255);
-            };
-            const auto c = ToRgb(argb);
-            sample.expected.push_back(
-                Opaque(Mapped({ over(c.red), over(c.green), over(c.blue) }, bits)));
-        }
+    const auto picture = testsupport::SamplePicture(width, height);
+    for (const auto argb : picture)
+        sample.expected.push_back(
+            Opaque(Mapped(testsupport::DrawnOver(argb, raster::Rgb { 255, 255, 255 }), bits)));
     bitmap.DrawArgb(picture.data(), width, height, width * 4);
     encoding::MemoryStream stream;
     encoding::WriteBitmap(bitmap, stream);

@@ -5,6 +5,7 @@
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
+#include "LeakGuard.h"
 #include "ResourceLimits.h"
 #include "TestNames.h"
 
@@ -51,15 +52,7 @@ template <typename Case> std::string PixelCaseName(const Case &c)
 }
 
 // Counts every live raster object, so that each test can prove it released what it made.
-class ImageListTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { m_before = raster::LiveObjects(); }
-    void TearDown() override { EXPECT_EQ(raster::LiveObjects(), m_before); }
-
-private:
-    raster::ObjectCounts m_before;
-};
+using ImageListTest = testsupport::LeakCheckedTest;
 
 TEST_F(ImageListTest, WithoutACatalogueThereIsNothing)
 {

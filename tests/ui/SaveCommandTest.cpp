@@ -7,6 +7,7 @@
 
 #include "CommandRun.h"
 #include "FixtureTheme.h"
+#include "LeakGuard.h"
 #include "ResourceLimits.h"
 #include "SaveFolder.h"
 
@@ -146,7 +147,7 @@ TEST_P(NothingSelectedTest, ShowsTheErrorBoxAndDoesNothingElse)
     Press(Qt::LeftButton, EmptyPoint());
     ASSERT_EQ(Form().ListView1->Selected(), -1);
     const qint64 shown = Preview().cacheKey();
-    const raster::ObjectCounts before = raster::LiveObjects();
+    const testsupport::LeakGuard leaks;
 
     DialogAnswers answers = DialogAnswers::Confirm(PathOf(QStringLiteral("never")));
     ModalCloser closer;
@@ -168,7 +169,7 @@ TEST_P(NothingSelectedTest, ShowsTheErrorBoxAndDoesNothingElse)
     EXPECT_TRUE(answers.Offers().empty());
     EXPECT_TRUE(FolderContents().isEmpty());
     EXPECT_EQ(Preview().cacheKey(), shown);
-    EXPECT_EQ(raster::LiveObjects(), before);
+    leaks.ExpectNoLeaks();
     EXPECT_EQ(Form().ListView1->Selected(), -1);
 }
 
@@ -635,7 +636,7 @@ TEST_F(SaveTest, RepeatedCommandsLeaveNoObjectsBehind)
 {
     constexpr int kRuns = 50;
     PressItem(4);
-    const raster::ObjectCounts before = raster::LiveObjects();
+    const testsupport::LeakGuard leaks;
     int run = 0;
     // Every third dialog is cancelled and every fifth name cannot be created.
     DialogAnswers answers([&](const DialogAnswers::Offer &) -> std::optional<QString> {
@@ -652,7 +653,7 @@ TEST_F(SaveTest, RepeatedCommandsLeaveNoObjectsBehind)
         Click(Form().SBtnSaveIcon);
     }
     // The preview keeps a picture of its own, not an object of the raster layer.
-    EXPECT_EQ(raster::LiveObjects(), before);
+    leaks.ExpectNoLeaks();
     EXPECT_EQ(answers.Offers().size(), 2U * kRuns);
     EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("repeat") });
     EXPECT_GT(closer.SeenWindows().size(), 0U);

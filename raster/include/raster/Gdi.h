@@ -4,6 +4,8 @@
 // Single-threaded, like the program that uses it.
 #pragma once
 
+#include "raster/DibFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,42 +30,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct Rgb
-{
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb &, const Rgb &) = default;
-};
-
-inline constexpr std::uint32_t kBiRgb = 0;
-inline constexpr std::uint32_t kBiBitfields = 3;
 inline constexpr unsigned kDibRgbColors = 0;
-
-// The 40-byte little-endian bitmap info header, as a value.
-struct BitmapInfoHeader
-{
-    static constexpr std::size_t kSize = 40;
-    std::uint32_t biSize = 0;
-    std::int32_t biWidth = 0;
-    std::int32_t biHeight = 0;
-    std::uint16_t biPlanes = 0;
-    std::uint16_t biBitCount = 0;
-    std::uint32_t biCompression = 0;
-    std::uint32_t biSizeImage = 0;
-    std::int32_t biXPelsPerMeter = 0;
-    std::int32_t biYPelsPerMeter = 0;
-    std::uint32_t biClrUsed = 0;
-    std::uint32_t biClrImportant = 0;
-
-    // A header of plain rows: 40 bytes, one plane, no compression, every other field 0.
-    static BitmapInfoHeader Uncompressed(
-        std::int32_t width, std::int32_t height, std::uint16_t bitCount);
-    // Reads / writes the first 40 bytes of `bytes` field by field, little-endian.
-    static BitmapInfoHeader Load(std::span<const std::uint8_t, kSize> bytes);
-    void Store(std::span<std::uint8_t, kSize> bytes) const;
-    friend bool operator==(const BitmapInfoHeader &, const BitmapInfoHeader &) = default;
-};
 
 // What GetObject describes. A device-dependent bitmap fills only `dsBm`
 // (kBitmapDescSize bytes); a DIB section fills everything (kDibSectionSize bytes).
@@ -128,9 +95,19 @@ void FillAllOnes(HBitmap bitmap);
 // target, 255 replaces it, anything between blends. Paletted targets store the nearest entry.
 void DrawArgb(HBitmap target, const std::uint32_t *argb, std::int32_t width, std::int32_t height,
     std::int32_t strideBytes);
+// The other way: copies the bitmap's pixels, at most width x height of them, as 0xFFRRGGBB rows
+// from the top, `strideBytes` apart, whole rows at a time. False for a bad handle or buffer.
+bool CopyArgb(HBitmap source, std::uint32_t *argb, std::int32_t width, std::int32_t height,
+    std::int32_t strideBytes);
 
 // --- icons ---------------------------------------------------------------------------------
 HIcon CreateIconIndirect(const IconInfo &info); // copies both bitmaps
+// An icon of a non-premultiplied 0xAARRGGBB picture (rows from the top, `strideBytes` apart), as
+// the image source makes one: a screen-format colour bitmap and a 1-bit mask of the picture's
+// size; a pixel is transparent in the mask where its alpha is below 128, and black there in the
+// colour bitmap. Null for an empty or unreadable picture.
+HIcon CreateIconFromArgb(
+    const std::uint32_t *argb, std::int32_t width, std::int32_t height, std::int32_t strideBytes);
 // Fills `info` with fresh copies of the icon's bitmaps that the caller deletes.
 bool GetIconInfo(HIcon icon, IconInfo *info);
 bool DestroyIcon(HIcon icon);
@@ -153,6 +130,11 @@ unsigned RealizePalette(HDC dc);
 // returns the number of rows copied (0 on failure). Never writes past either span.
 int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
     std::span<std::uint8_t> bits, std::span<std::uint8_t> info, unsigned usage);
+// The same with the header given as a value; the colour table (or the three masks) goes to
+// `colourTable`, the bytes that follow the header in an info block.
+int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
+    std::span<std::uint8_t> bits, const BitmapInfoHeader &header,
+    std::span<std::uint8_t> colourTable, unsigned usage);
 
 // --- colour tables -------------------------------------------------------------------------
 const std::array<Rgb, 16> &StandardColours16();
