@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fuzzing {
 namespace {
@@ -53,9 +55,17 @@ void AddEntry(const QString &root, const QByteArray &record)
         mkfifo(QFile::encodeName(path).constData(), 0644);
         break;
     default: {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
+        // Non-blocking: an earlier record may have left a pipe (or a link to one) at this path,
+        // and opening that for writing would wait for a reader for ever.
+        const int fd = open(QFile::encodeName(path).constData(),
+            O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0)
+            break;
+        QFile file;
+        if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
             file.write(body);
+        else
+            close(fd);
         break;
     }
     }
