@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <new>
@@ -75,16 +76,6 @@ std::string_view QtOptionName(std::string_view argument)
         return {};
     argument.remove_prefix(argument.substr(0, 2) == "--" ? 2 : 1);
     return argument.substr(0, argument.find('='));
-}
-
-template <std::size_t N>
-bool Contains(const std::array<std::string_view, N> &names, std::string_view name)
-{
-    for (const std::string_view known : names) {
-        if (known == name)
-            return true;
-    }
-    return false;
 }
 
 // Qt's debug output and warnings (a missing runtime folder, an unreachable session bus) are
@@ -211,9 +202,9 @@ bool IsCommandLine(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         const std::string_view name = QtOptionName(argument);
-        if (Contains(kQtFlags, name))
+        if (std::ranges::find(kQtFlags, name) != kQtFlags.end())
             continue;
-        if (Contains(kQtOptionsWithValue, name)) {
+        if (std::ranges::find(kQtOptionsWithValue, name) != kQtOptionsWithValue.end()) {
             if (argument.find('=') == std::string_view::npos)
                 ++i; // its value
             continue;

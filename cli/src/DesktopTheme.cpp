@@ -25,12 +25,11 @@ QStringList PlatformThemeNames()
     const QByteArray desktop = QGenericUnixServices().desktopEnvironment();
     const QByteArrayList gtkDesktops { "GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE" };
     for (const QByteArray &name : desktop.split(':')) {
-        if (desktop == "KDE") {
-            names.append(QStringLiteral("kde"));
-        } else if (gtkDesktops.contains(name)) {
+        if (gtkDesktops.contains(name)) {
             names.append(QStringLiteral("gtk3"));
             names.append(QStringLiteral("gnome"));
         } else {
+            // Any other desktop by its own name, lower case: "KDE" gives Qt's "kde" theme.
             const QString lower = QString::fromLatin1(name.toLower());
             names.append(lower.startsWith(QLatin1String("x-")) ? lower.mid(2) : lower);
         }

@@ -153,14 +153,6 @@ private:
     std::unordered_map<std::uintmax_t, SameSize> m_bySize;
 };
 
-// "/a/b/name.png" -> "name"
-QString FileStem(const QString &path)
-{
-    const qsizetype start = path.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return path.mid(start, dot > start ? dot - start : -1);
-}
-
 // Vector pictures are drawn at the size they are fitted to.
 QImage ReadFitted(QImageReader &reader, int size)
 {
@@ -267,7 +259,7 @@ ImageCatalogue::ImageCatalogue(
         }
         // The picture's own file name (links resolved) first, then the name that brought it:
         // the icon name of a type that shows this picture, else that of a class.
-        for (const QString &name : { FileStem(entry.key), entry.iconName }) {
+        for (const QString &name : { QFileInfo(entry.key).completeBaseName(), entry.iconName }) {
             if (const auto type = typeByIcon.constFind(name);
                 type != typeByIcon.constEnd() && showsEntry(name, entry)) {
                 entry.typeName = type->comment();

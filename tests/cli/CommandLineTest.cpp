@@ -149,13 +149,16 @@ TEST_F(CommandLineTest, ListFindsTheDesktopsThemeAsTheWindowDoes)
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_NE(Text(plain.out), Text(ExpectedList()));
 
-    m_run.Set(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    // XDG_CURRENT_DESKTOP may name several desktops, most specific first.
     m_run.Set(QStringLiteral("KDE_SESSION_VERSION"), QStringLiteral("5"));
-    const CommandResult kde = Run({ QStringLiteral("list") });
-    ASSERT_TRUE(kde.finished);
-    EXPECT_EQ(kde.exitCode, 0);
-    EXPECT_EQ(Text(kde.err), "");
-    EXPECT_EQ(Text(kde.out), Text(ExpectedList()));
+    for (const QString &desktop : { QStringLiteral("KDE"), QStringLiteral("Neon:KDE") }) {
+        m_run.Set(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+        const CommandResult kde = Run({ QStringLiteral("list") });
+        ASSERT_TRUE(kde.finished) << desktop.toStdString();
+        EXPECT_EQ(kde.exitCode, 0) << desktop.toStdString();
+        EXPECT_EQ(Text(kde.err), "") << desktop.toStdString();
+        EXPECT_EQ(Text(kde.out), Text(ExpectedList())) << desktop.toStdString();
+    }
 }
 
 // --- save, read back by Pillow ---------------------------------------------------------------
