@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "DesktopTheme.h"
+#include "Interruption.h"
 #include "Progress.h"
 
 #include "output/FileOutput.h"

@@ -40,6 +40,13 @@ man=$prefix/share/man/man1/glimmerdeck.1
 [ -f "$man" ] || fail "the man page is not installed"
 warnings=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "the man page does not format"
 [ -z "$warnings" ] || fail "the man page formats with warnings: $warnings"
+# One version everywhere: the program's, the man page's and the metainfo's newest release.
+version=$("$prefix/bin/glimmerdeck" --version) || fail "--version failed"
+version=${version#glimmerdeck }
+grep -q "^\.TH GLIMMERDECK 1 \"[0-9]*\" \"GlimmerDeck $version\"" "$man" ||
+  fail "the man page does not say version $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
+  fail "the metainfo does not name release $version"
 installed=$(cd "$prefix" && find . -type f | sort)
 
 (cd "$scratch" && cpack --config "$build_dir/CPackConfig.cmake" -B "$scratch/deb" >/dev/null) || fail "cpack failed"
