@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 
+#include "formats/Formats.h"
 #include "output/FileOutput.h"
 
 #include <QCommandLineParser>
@@ -13,7 +14,10 @@
 #include <array>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -23,8 +27,10 @@ constexpr char kProgram[] = "glimmerdeck";
 
 constexpr std::string_view kHelp = R"(Usage: glimmerdeck
        glimmerdeck list   [--json] [--theme NAME]
-       glimmerdeck save   INDEX FILE --format FORMAT [--small] [--theme NAME]
-       glimmerdeck export FOLDER --format FORMAT [--small] [--theme NAME] [--from INDEX] [--to INDEX]
+       glimmerdeck which  PATH... [--json] [--theme NAME]
+       glimmerdeck save   INDEX FILE --format FORMAT [--small | --size N | --sizes LIST] [--theme NAME]
+       glimmerdeck export FOLDER --format FORMAT [--small | --size N | --sizes LIST] [--theme NAME]
+                          [--from INDEX] [--to INDEX]
        glimmerdeck --help | --version
 
 Without a command GlimmerDeck opens its window. With one it lists or saves the pictures of the
@@ -33,16 +39,19 @@ desktop's system icons, without a window and without a display.
 Commands:
   list               one line per picture, in the window's order:
                      index, type name, icon name, picture file (separated by tabs)
+  which PATH...      the line of list for the picture the desktop shows for each file or folder
   save INDEX FILE    writes picture INDEX to FILE, as the window's save buttons do
   export FOLDER      writes every picture into FOLDER (made if missing), one file per
                      picture named by its index: 000.bmp, 001.bmp, ...
 
 Options:
-  --format FORMAT    bmp4, bmp8, bmp24: a bitmap of 16 colours, 256 colours or 24 bits;
-                     ico16, ico256: an icon of 16 or 256 colours (always the large picture)
-  --small            bitmaps at the small size instead of the large one
+  --format FORMAT    @FORMATS@
+  --small            a single picture at the small size instead of the large one (not icons)
+  --size N           a single picture at N pixels, 1 to 256
+  --sizes LIST       the sizes of an ico, ascending, e.g. 16,32,48 (default 16,24,32,48,256)
   --theme NAME       an installed icon theme instead of the desktop's
-  --json             list as one JSON array of objects: index, typeName, iconName, file
+  --json             list and which as one JSON array of objects: index, typeName, iconName,
+                     file (and path, for which)
   --from INDEX       the first picture to export (default: 0)
   --to INDEX         the last picture to export (default: the last one)
   -h, --help         shows this help
@@ -63,11 +72,6 @@ struct UsageError
 {
     QString text;
 };
-
-void Err(const std::string &text)
-{
-    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
-}
 
 // Qt's option names without their dashes and any "=value".
 std::string_view QtOptionName(std::string_view argument)
@@ -96,9 +100,47 @@ int Index(const QString &text, const char *what)
     return index;
 }
 
+// A size of --size or --sizes, from 1 to 256; nothing for other text.
+std::optional<int> Size(QStringView text)
+{
+    bool ok = false;
+    const int size = text.toInt(&ok, 10);
+    if (!ok || size < formats::kMinSize || size > formats::kMaxSize)
+        return std::nullopt;
+    return size;
+}
+
+// "16,32,48": each size once, written in ascending order.
+std::vector<int> Sizes(const QString &text)
+{
+    std::vector<int> sizes;
+    for (QStringView item : QStringView(text).split(u',')) {
+        const std::optional<int> size = Size(item);
+        if (!size || std::ranges::find(sizes, *size) != sizes.end())
+            throw UsageError { QStringLiteral(
+                "--sizes takes sizes from 1 to 256, each once, separated by commas, not \"%1\"")
+                                   .arg(text) };
+        sizes.push_back(*size);
+    }
+    std::ranges::sort(sizes);
+    return sizes;
+}
+
+// The format's help lines: "bmp4: a bitmap of 16 colours", ...
+std::string FormatHelp()
+{
+    std::string lines;
+    for (const formats::Format &format : formats::All()) {
+        if (!lines.empty())
+            lines += "\n                     ";
+        lines += std::string(format.name) + ": " + std::string(format.help);
+    }
+    return lines;
+}
+
 struct Parsed
 {
-    enum class Command { Help, Version, List, Save, Export } command = Command::Help;
+    enum class Command { Help, Version, List, Which, Save, Export } command = Command::Help;
     Request request;
     QString format; // checked when the command runs
 };
@@ -120,7 +162,11 @@ Parsed Parse(const QStringList &arguments)
         QStringLiteral("from"), QStringLiteral("from"), QStringLiteral("INDEX"));
     const QCommandLineOption to(
         QStringLiteral("to"), QStringLiteral("to"), QStringLiteral("INDEX"));
-    parser.addOptions({ help, version, json, small, theme, format, from, to });
+    const QCommandLineOption size(
+        QStringLiteral("size"), QStringLiteral("size"), QStringLiteral("N"));
+    const QCommandLineOption sizes(
+        QStringLiteral("sizes"), QStringLiteral("sizes"), QStringLiteral("LIST"));
+    parser.addOptions({ help, version, json, small, theme, format, from, to, size, sizes });
     if (!parser.parse(arguments))
         throw UsageError { parser.errorText() };
 
@@ -143,13 +189,17 @@ Parsed Parse(const QStringList &arguments)
     if (command == u"list") {
         parsed.command = Parsed::Command::List;
         allowed << &json;
+    } else if (command == u"which") {
+        parsed.command = Parsed::Command::Which;
+        allowed << &json;
+        operands = -1;
     } else if (command == u"save") {
         parsed.command = Parsed::Command::Save;
-        allowed << &format << &small;
+        allowed << &format << &small << &size << &sizes;
         operands = 2;
     } else if (command == u"export") {
         parsed.command = Parsed::Command::Export;
-        allowed << &format << &small << &from << &to;
+        allowed << &format << &small << &size << &sizes << &from << &to;
         operands = 1;
     } else {
         throw UsageError { QStringLiteral("unknown command \"%1\"").arg(command) };
@@ -161,7 +211,9 @@ Parsed Parse(const QStringList &arguments)
         if (!known)
             throw UsageError { QStringLiteral("--%1 does not go with %2").arg(name, command) };
     }
-    if (positional.size() - 1 != operands)
+    if (operands < 0 && positional.size() < 2)
+        throw UsageError { QStringLiteral("%1 takes one PATH or more").arg(command) };
+    if (operands >= 0 && positional.size() - 1 != operands)
         throw UsageError { operands == 0 ? QStringLiteral("%1 takes no operand").arg(command)
                                          : QStringLiteral("%1 takes %2")
                                                .arg(command,
@@ -171,7 +223,9 @@ Parsed Parse(const QStringList &arguments)
     Request &request = parsed.request;
     request.theme = parser.value(theme);
     request.json = parser.isSet(json);
-    request.small = parser.isSet(small);
+    request.options.small = parser.isSet(small);
+    if (parsed.command == Parsed::Command::Which)
+        request.paths = positional.mid(1);
     if (operands > 0) {
         if (!parser.isSet(format))
             throw UsageError { QStringLiteral("%1 needs --format FORMAT").arg(command) };
@@ -189,13 +243,38 @@ Parsed Parse(const QStringList &arguments)
     }
     if (request.theme.isEmpty() && parser.isSet(theme))
         throw UsageError { QStringLiteral("--theme needs a theme's name") };
-    // An icon is always made from the large picture.
-    if (request.small && FindFormat(parsed.format) && FindFormat(parsed.format)->icon)
-        throw UsageError { QStringLiteral("--small goes with bitmap formats only") };
+    if (parser.isSet(size)) {
+        const std::optional<int> side = Size(parser.value(size));
+        if (!side)
+            throw UsageError { QStringLiteral("--size takes a size from 1 to 256, not \"%1\"")
+                                   .arg(parser.value(size)) };
+        request.options.size = side;
+    }
+    if (parser.isSet(sizes))
+        request.options.sizes = Sizes(parser.value(sizes));
+    if (request.options.size && request.options.small)
+        throw UsageError { QStringLiteral("--size and --small do not go together") };
+    // An unknown format is said when the command runs.
+    if (const formats::Format *chosen = formats::Find(parsed.format.toStdString())) {
+        // An icon is always made from the large picture.
+        if (request.options.small && !formats::TakesSmall(*chosen))
+            throw UsageError { QStringLiteral("--small goes with bitmap formats only") };
+        if (request.options.size && !formats::TakesSize(*chosen))
+            throw UsageError { QStringLiteral("--size does not go with --format %1: choose --sizes")
+                                   .arg(parsed.format) };
+        if (parser.isSet(sizes) && !formats::TakesSizes(*chosen))
+            throw UsageError { QStringLiteral("--sizes does not go with --format %1: choose --size")
+                                   .arg(parsed.format) };
+    }
     return parsed;
 }
 
 } // namespace
+
+void Err(const std::string &text)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+}
 
 bool IsCommandLine(int argc, char **argv)
 {
@@ -233,21 +312,27 @@ int Run(int argc, char **argv)
 
     try {
         switch (parsed.command) {
-        case Parsed::Command::Help:
-            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+        case Parsed::Command::Help: {
+            std::string help(kHelp);
+            help.replace(help.find("@FORMATS@"), 9, FormatHelp());
+            std::fwrite(help.data(), 1, help.size(), stdout);
             return 0;
+        }
         case Parsed::Command::Version:
             std::printf("%s %s\n", kProgram, GLIMMERDECK_VERSION);
             return 0;
         case Parsed::Command::List:
             List(parsed.request);
             break;
+        case Parsed::Command::Which:
+            Which(parsed.request);
+            break;
         case Parsed::Command::Save:
         case Parsed::Command::Export:
-            parsed.request.format = FindFormat(parsed.format);
+            parsed.request.format = formats::Find(parsed.format.toStdString());
             if (!parsed.request.format)
                 throw Failure(QStringLiteral("Unknown format \"%1\": choose %2.")
-                                  .arg(parsed.format, FormatNames()));
+                                  .arg(parsed.format, QString::fromStdString(formats::Names())));
             if (parsed.command == Parsed::Command::Save)
                 Save(parsed.request);
             else

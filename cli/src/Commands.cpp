@@ -6,10 +6,13 @@
 
 #include "output/FileOutput.h"
 #include "output/SafeFile.h"
+#include "shell/FilePicture.h"
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,14 +27,6 @@
 namespace cli {
 
 namespace {
-
-const std::array<Format, 5> kFormats { {
-    { QLatin1String("bmp4"), false, raster::PixelFormat::Bits4, 0, QLatin1String(".bmp") },
-    { QLatin1String("bmp8"), false, raster::PixelFormat::Bits8, 0, QLatin1String(".bmp") },
-    { QLatin1String("bmp24"), false, raster::PixelFormat::Bits24, 0, QLatin1String(".bmp") },
-    { QLatin1String("ico16"), true, raster::PixelFormat::Device, 16, QLatin1String(".ico") },
-    { QLatin1String("ico256"), true, raster::PixelFormat::Device, 256, QLatin1String(".ico") },
-} };
 
 void Print(const QByteArray &text)
 {
@@ -75,24 +70,15 @@ public:
     }
 
     // Picture `index` in `format`, as the window's save buttons write it.
-    void Write(int index, const Format &format, bool small, const QString &path) const
+    void Write(int index, const formats::Format &format, const formats::Options &options,
+        const QString &path) const
     {
-        if (format.icon) {
-            // Always the large picture.
-            raster::Icon icon;
-            icon.SetWidth(kLargeSize);
-            icon.SetHeight(kLargeSize);
-            icon.SetHandle(m_lists.large->GetIcon(index));
-            if (!output::WriteIconFile(icon.Handle(), format.colours, path))
-                throw Reported();
-            return;
-        }
-        raster::Bitmap bitmap;
-        // The depth is fixed while the bitmap is still empty, so the picture is drawn at it.
-        bitmap.SetPixelFormat(format.pixels);
-        shell::GetImage(small ? *m_lists.small : *m_lists.large, index, bitmap);
-        output::WriteBitmapFile(bitmap, path);
+        if (!formats::Save(format, formats::Pictures { m_catalogue, m_lists.large, m_lists.small },
+                index, options, QFile::encodeName(path).toStdString()))
+            throw Reported();
     }
+
+    const shell::ImageCatalogue &Catalogue() const { return *m_catalogue; }
 
 private:
     // The large size of a desktop style; the window asks its style, which gives this.
@@ -103,48 +89,78 @@ private:
     shell::SystemImageLists m_lists;
 };
 
+// A picture's line of `list`: its index, type name, icon name and file, separated by tabs.
+QByteArray ListLine(int index, const shell::ImageCatalogue::Entry &entry)
+{
+    return QString::number(index).toUtf8() + '\t' + entry.typeName.toUtf8() + '\t'
+        + entry.iconName.toUtf8() + '\t' + entry.key.toUtf8() + '\n';
+}
+
+QJsonObject ListObject(int index, const shell::ImageCatalogue::Entry &entry)
+{
+    return QJsonObject { { QStringLiteral("index"), index },
+        { QStringLiteral("typeName"), entry.typeName },
+        { QStringLiteral("iconName"), entry.iconName }, { QStringLiteral("file"), entry.key } };
+}
+
+void PrintJson(const QJsonArray &entries)
+{
+    Print(QJsonDocument(entries).toJson(QJsonDocument::Indented));
+}
+
 } // namespace
-
-const Format *FindFormat(const QString &name)
-{
-    for (const Format &format : kFormats) {
-        if (name == format.name)
-            return &format;
-    }
-    return nullptr;
-}
-
-QString FormatNames()
-{
-    QStringList names;
-    for (const Format &format : kFormats)
-        names.append(format.name);
-    const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
 
 void List(const Request &request)
 {
     const Pictures pictures(request.theme);
     if (request.json) {
         QJsonArray entries;
-        for (int i = 0; i < pictures.Count(); ++i) {
-            const shell::ImageCatalogue::Entry &entry = pictures.At(i);
-            entries.append(QJsonObject { { QStringLiteral("index"), i },
-                { QStringLiteral("typeName"), entry.typeName },
-                { QStringLiteral("iconName"), entry.iconName },
-                { QStringLiteral("file"), entry.key } });
-        }
-        Print(QJsonDocument(entries).toJson(QJsonDocument::Indented));
+        for (int i = 0; i < pictures.Count(); ++i)
+            entries.append(ListObject(i, pictures.At(i)));
+        PrintJson(entries);
         return;
     }
     QByteArray lines;
-    for (int i = 0; i < pictures.Count(); ++i) {
-        const shell::ImageCatalogue::Entry &entry = pictures.At(i);
-        lines += QString::number(i).toUtf8() + '\t' + entry.typeName.toUtf8() + '\t'
-            + entry.iconName.toUtf8() + '\t' + entry.key.toUtf8() + '\n';
-    }
+    for (int i = 0; i < pictures.Count(); ++i)
+        lines += ListLine(i, pictures.At(i));
     Print(lines);
+}
+
+void Which(const Request &request)
+{
+    const Pictures pictures(request.theme);
+    bool failed = false;
+    QByteArray lines;
+    QJsonArray entries;
+    for (const QString &path : request.paths) {
+        const QFileInfo file(path);
+        if (!file.exists() && !file.isSymLink()) {
+            Err(QStringLiteral("There is no file or folder %1.").arg(path).toStdString());
+            failed = true;
+            continue;
+        }
+        const int index = shell::PictureIndexFor(pictures.Catalogue(), path);
+        if (index < 0) {
+            Err(QStringLiteral("No picture of the catalogue stands for %1.")
+                    .arg(path)
+                    .toStdString());
+            failed = true;
+            continue;
+        }
+        if (request.json) {
+            QJsonObject entry = ListObject(index, pictures.At(index));
+            entry.insert(QStringLiteral("path"), path);
+            entries.append(entry);
+        } else {
+            lines += ListLine(index, pictures.At(index));
+        }
+    }
+    if (request.json)
+        PrintJson(entries);
+    else
+        Print(lines);
+    if (failed)
+        throw Reported();
 }
 
 void Save(const Request &request)
@@ -152,7 +168,7 @@ void Save(const Request &request)
     const Pictures pictures(request.theme);
     pictures.CheckIndex(request.index);
     const Interruption interruption;
-    pictures.Write(request.index, *request.format, request.small, request.path);
+    pictures.Write(request.index, *request.format, request.options, request.path);
     if (Interruption::Requested())
         Interruption::Obey();
 }
@@ -181,10 +197,10 @@ void Export(const Request &request)
     for (int index = from; index <= to; ++index) {
         if (Interruption::Requested())
             Interruption::Obey();
-        const QString path = folder.filePath(
-            QString::number(index).rightJustified(width, u'0') + request.format->extension);
+        const QString path = folder.filePath(QString::number(index).rightJustified(width, u'0')
+            + QString::fromLatin1(request.format->extension));
         try {
-            pictures.Write(index, *request.format, request.small, path);
+            pictures.Write(index, *request.format, request.options, path);
         } catch (const Reported &) {
             throw ExportStopped({}, path, index - from);
         } catch (const std::bad_alloc &) {

@@ -26,6 +26,13 @@ bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path
     return true;
 }
 
+void WriteFile(const QString &path, const std::function<void(encoding::OutputStream &)> &write)
+{
+    SafeFile file(path);
+    write(file);
+    file.Commit();
+}
+
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
     return encoding::SetMessageHandler(std::move(handler));

@@ -357,6 +357,15 @@ QImage ImageCatalogue::Render(int index, int size) const
     const auto key = std::pair(index, size);
     if (const auto found = m_rendered.find(key); found != m_rendered.end())
         return found->second;
+    QImage result = Draw(index, size);
+    m_rendered.emplace(key, result);
+    return result;
+}
+
+QImage ImageCatalogue::Draw(int index, int size) const
+{
+    if (index < 0 || index >= Count() || size <= 0)
+        return {};
     const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
     QImage picture = LoadPicture(m_theme->Path(m_theme->Find(name, size)), size);
 
@@ -374,7 +383,6 @@ QImage ImageCatalogue::Render(int index, int size) const
         result = canvas.convertToFormat(QImage::Format_ARGB32);
     }
     result.setDevicePixelRatio(1.0);
-    m_rendered.emplace(key, result);
     return result;
 }
 

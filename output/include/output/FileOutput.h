@@ -3,12 +3,14 @@
 #pragma once
 
 #include "encoding/Messages.h"
+#include "encoding/Stream.h"
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace output {
 
@@ -21,6 +23,11 @@ void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path);
 // so through the message handler, no file is left and an existing one is kept as it was. Throws
 // as WriteBitmapFile does, and what encoding::SaveToStream throws.
 bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path);
+
+// Writes what `write` puts onto its stream as the file at `path`, committed when `write`
+// returns; when it throws, no file is left and an existing one is kept as it was. Throws as
+// WriteBitmapFile does, and what `write` throws.
+void WriteFile(const QString &path, const std::function<void(encoding::OutputStream &)> &write);
 
 // Where the writers' messages ("Invalid Bitmap", "ERROR - unable to retrive IconInfo") go.
 // Returns the previous handler; without one they go to standard error.

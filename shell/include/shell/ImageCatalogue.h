@@ -58,10 +58,18 @@ public:
     QString ThemeName() const;
     int Count() const;
     const Entry &At(int index) const;
+    // The entry that shows the picture `iconName` leads to at `largeSize` (the catalogue's
+    // large size): the entry of that name, else the one whose file the name leads to, or a file
+    // of the same bytes. -1 when no entry does.
+    int IndexOf(const QString &iconName, int largeSize = kDefaultLargeSize) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
     // transparent around the picture. A null image for an index outside the catalogue. Each
     // size of a picture is decoded once and kept (only the result, never the full-size file).
     QImage Render(int index, int size) const;
+    // The same picture, drawn anew at every call and not kept: for the files of many sizes,
+    // which would otherwise keep every size of every picture they write. Reads the theme only,
+    // so several threads may draw at once.
+    QImage Draw(int index, int size) const;
 
 private:
     std::unique_ptr<IconTheme> m_theme;
