@@ -8,7 +8,6 @@
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +16,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -74,7 +74,7 @@ public:
     }
 
     // Picture `index` in `format`, as the window's save buttons write it.
-    void Write(int index, const Format &format, bool small, const QString &path) const
+    void Write(int index, const Format &format, bool small, const std::filesystem::path &path) const
     {
         if (format.icon) {
             // Always the large picture.
@@ -168,20 +168,22 @@ void Export(const Request &request)
         pictures.CheckIndex(to);
     if (from > to && count > 0)
         throw Failure(QStringLiteral("--from %1 comes after --to %2.").arg(from).arg(to));
-    if (!QDir().mkpath(request.path))
-        throw Failure(QStringLiteral("Cannot create folder %1").arg(request.path));
+    std::error_code folderError;
+    std::filesystem::create_directories(request.path, folderError);
+    if (folderError || !std::filesystem::is_directory(request.path, folderError))
+        throw Failure("Cannot create folder " + request.path.native());
 
     // Names sort as numbers: every index as wide as the largest.
     const int width = static_cast<int>(QString::number(qMax(count - 1, 0)).size());
-    const QDir folder(request.path);
     const int total = qMax(to - from + 1, 0);
     const Interruption interruption;
     Progress progress(total);
     for (int index = from; index <= to; ++index) {
         if (Interruption::Requested())
             Interruption::Obey();
-        const QString path = folder.filePath(
-            QString::number(index).rightJustified(width, u'0') + request.format->extension);
+        const std::filesystem::path path = request.path
+            / (QString::number(index).rightJustified(width, u'0') + request.format->extension)
+                  .toStdString();
         try {
             pictures.Write(index, *request.format, request.small, path);
         } catch (const Reported &) {

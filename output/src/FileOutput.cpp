@@ -9,14 +9,14 @@
 
 namespace output {
 
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path)
+void WriteBitmapFile(const raster::Bitmap &bitmap, const std::filesystem::path &path)
 {
     SafeFile file(path);
     encoding::WriteBitmap(bitmap, file);
     file.Commit();
 }
 
-bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path)
+bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path)
 {
     SafeFile file(path);
     // Without a commit no file is left and an existing one is kept as it was.
