@@ -10,7 +10,6 @@
 #include "shell/ImageList.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -381,8 +380,8 @@ void TForm1::SBtnSaveIconClick()
         = formats::ForButton(formats::Button::Icon, m_depthChoice->checkedId());
     // False when the icon could not be taken apart: the writer has said so, and there is
     // nothing more to do.
-    [[maybe_unused]] const bool written = formats::WriteIcon(
-        format, icon.Handle(), QFile::encodeName(SaveDialog1->FileName).toStdString());
+    [[maybe_unused]] const bool written
+        = formats::WriteIcon(format, icon.Handle(), SaveDialog1->FilePath());
 }
 
 void TForm1::SBtnSaveBmpClick()
@@ -404,7 +403,7 @@ void TForm1::SBtnSaveBmpClick()
     SaveDialog1->Filter = QStringLiteral("Bitmap Files(*.bmp)|*.bmp");
     if (!SaveDialog1->Execute(this))
         return;
-    formats::WriteBitmap(bitmap, QFile::encodeName(SaveDialog1->FileName).toStdString());
+    formats::WriteBitmap(bitmap, SaveDialog1->FilePath());
 }
 
 formats::Pictures TForm1::Pictures() const

@@ -138,6 +138,42 @@ std::string FormatHelp()
     return lines;
 }
 
+// The options that take a value, as the parser below knows them.
+constexpr std::array<std::string_view, 6> kOptionsWithValue { "theme", "format", "from", "to",
+    "size", "sizes" };
+
+// A number with a minus sign is an operand (a bad index), not an option.
+bool IsNegativeNumber(std::string_view argument)
+{
+    return argument.size() > 1 && argument.front() == '-'
+        && std::ranges::all_of(argument.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Which arguments are operands: every one that is neither an option nor an option's value, as
+// QCommandLineParser tells them apart; "--" ends the options and is neither.
+enum class Role { Option, Operand, End };
+
+std::vector<Role> Roles(int argc, char **argv)
+{
+    std::vector<Role> roles(static_cast<std::size_t>(argc), Role::Option);
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (optionsEnded || argument.size() < 2 || argument.front() != '-'
+            || IsNegativeNumber(argument)) {
+            roles[static_cast<std::size_t>(i)] = Role::Operand;
+        } else if (argument == "--") {
+            roles[static_cast<std::size_t>(i)] = Role::End;
+            optionsEnded = true;
+        } else if (argument.find('=') == std::string_view::npos
+            && std::ranges::find(kOptionsWithValue, QtOptionName(argument))
+                != kOptionsWithValue.end()) {
+            ++i; // its value
+        }
+    }
+    return roles;
+}
+
 struct Parsed
 {
     enum class Command { Help, Version, List, Which, Save, Export } command = Command::Help;
@@ -145,8 +181,25 @@ struct Parsed
     QString format; // checked when the command runs
 };
 
-Parsed Parse(const QStringList &arguments)
+// `argc` and `argv` as Qt left them, without its own options. Operands are taken from `argv`
+// as bytes, so that a name that is not UTF-8 reaches the file system as given.
+Parsed Parse(int argc, char **argv)
 {
+    // The options first, then the operands after "--", which the parser takes as they are.
+    const QStringList all = QCoreApplication::arguments();
+    const std::vector<Role> roles = Roles(argc, argv);
+    std::vector<int> operands;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (roles[static_cast<std::size_t>(i)] == Role::Option)
+            arguments.append(all.value(i));
+        else if (roles[static_cast<std::size_t>(i)] == Role::Operand)
+            operands.push_back(i);
+    }
+    arguments.append(QStringLiteral("--"));
+    for (const int i : operands)
+        arguments.append(all.value(i));
+
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(
@@ -185,22 +238,22 @@ Parsed Parse(const QStringList &arguments)
 
     const QString command = positional.first();
     QList<const QCommandLineOption *> allowed { &theme };
-    qsizetype operands = 0;
+    qsizetype operandCount = 0;
     if (command == u"list") {
         parsed.command = Parsed::Command::List;
         allowed << &json;
     } else if (command == u"which") {
         parsed.command = Parsed::Command::Which;
         allowed << &json;
-        operands = -1;
+        operandCount = -1;
     } else if (command == u"save") {
         parsed.command = Parsed::Command::Save;
         allowed << &format << &small << &size << &sizes;
-        operands = 2;
+        operandCount = 2;
     } else if (command == u"export") {
         parsed.command = Parsed::Command::Export;
         allowed << &format << &small << &size << &sizes << &from << &to;
-        operands = 1;
+        operandCount = 1;
     } else {
         throw UsageError { QStringLiteral("unknown command \"%1\"").arg(command) };
     }
@@ -211,31 +264,33 @@ Parsed Parse(const QStringList &arguments)
         if (!known)
             throw UsageError { QStringLiteral("--%1 does not go with %2").arg(name, command) };
     }
-    if (operands < 0 && positional.size() < 2)
+    if (operandCount < 0 && positional.size() < 2)
         throw UsageError { QStringLiteral("%1 takes one PATH or more").arg(command) };
-    if (operands >= 0 && positional.size() - 1 != operands)
-        throw UsageError { operands == 0 ? QStringLiteral("%1 takes no operand").arg(command)
-                                         : QStringLiteral("%1 takes %2")
-                                               .arg(command,
-                                                   operands == 2 ? QStringLiteral("INDEX and FILE")
-                                                                 : QStringLiteral("FOLDER")) };
+    if (operandCount >= 0 && positional.size() - 1 != operandCount)
+        throw UsageError { operandCount == 0
+                ? QStringLiteral("%1 takes no operand").arg(command)
+                : QStringLiteral("%1 takes %2")
+                      .arg(command,
+                          operandCount == 2 ? QStringLiteral("INDEX and FILE")
+                                            : QStringLiteral("FOLDER")) };
 
     Request &request = parsed.request;
     request.theme = parser.value(theme);
     request.json = parser.isSet(json);
     request.options.small = parser.isSet(small);
     if (parsed.command == Parsed::Command::Which)
-        request.paths = positional.mid(1);
-    if (operands > 0) {
+        for (std::size_t k = 1; k < operands.size(); ++k)
+            request.paths.emplace_back(argv[operands[k]]);
+    if (operandCount > 0) {
         if (!parser.isSet(format))
             throw UsageError { QStringLiteral("%1 needs --format FORMAT").arg(command) };
         parsed.format = parser.value(format);
     }
     if (parsed.command == Parsed::Command::Save) {
         request.index = Index(positional.at(1), "INDEX");
-        request.path = positional.at(2);
+        request.path = argv[operands.at(2)];
     } else if (parsed.command == Parsed::Command::Export) {
-        request.path = positional.at(1);
+        request.path = argv[operands.at(1)];
         if (parser.isSet(from))
             request.from = Index(parser.value(from), "--from");
         if (parser.isSet(to))
@@ -303,7 +358,7 @@ int Run(int argc, char **argv)
 
     Parsed parsed;
     try {
-        parsed = Parse(QCoreApplication::arguments());
+        parsed = Parse(argc, argv);
     } catch (const UsageError &error) {
         Err(error.text.toStdString());
         std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);

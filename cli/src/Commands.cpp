@@ -10,9 +10,7 @@
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +19,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -71,10 +70,10 @@ public:
 
     // Picture `index` in `format`, as the window's save buttons write it.
     void Write(int index, const formats::Format &format, const formats::Options &options,
-        const QString &path) const
+        const std::filesystem::path &path) const
     {
         if (!formats::Save(format, formats::Pictures { m_catalogue, m_lists.large, m_lists.small },
-                index, options, QFile::encodeName(path).toStdString()))
+                index, options, path))
             throw Reported();
     }
 
@@ -132,24 +131,25 @@ void Which(const Request &request)
     bool failed = false;
     QByteArray lines;
     QJsonArray entries;
-    for (const QString &path : request.paths) {
-        const QFileInfo file(path);
-        if (!file.exists() && !file.isSymLink()) {
-            Err(QStringLiteral("There is no file or folder %1.").arg(path).toStdString());
+    for (const std::filesystem::path &path : request.paths) {
+        // A link that leads nowhere is there, and shows the generic file.
+        std::error_code error;
+        if (std::filesystem::symlink_status(path, error).type()
+            == std::filesystem::file_type::not_found) {
+            Err("There is no file or folder " + path.native() + ".");
             failed = true;
             continue;
         }
-        const int index = shell::PictureIndexFor(pictures.Catalogue(), path);
+        const int index
+            = shell::PictureIndexFor(pictures.Catalogue(), QFile::decodeName(path.c_str()));
         if (index < 0) {
-            Err(QStringLiteral("No picture of the catalogue stands for %1.")
-                    .arg(path)
-                    .toStdString());
+            Err("No picture of the catalogue stands for " + path.native() + ".");
             failed = true;
             continue;
         }
         if (request.json) {
             QJsonObject entry = ListObject(index, pictures.At(index));
-            entry.insert(QStringLiteral("path"), path);
+            entry.insert(QStringLiteral("path"), QFile::decodeName(path.c_str()));
             entries.append(entry);
         } else {
             lines += ListLine(index, pictures.At(index));
@@ -185,20 +185,22 @@ void Export(const Request &request)
         pictures.CheckIndex(to);
     if (from > to && count > 0)
         throw Failure(QStringLiteral("--from %1 comes after --to %2.").arg(from).arg(to));
-    if (!QDir().mkpath(request.path))
-        throw Failure(QStringLiteral("Cannot create folder %1").arg(request.path));
+    std::error_code folderError;
+    std::filesystem::create_directories(request.path, folderError);
+    if (folderError || !std::filesystem::is_directory(request.path, folderError))
+        throw Failure("Cannot create folder " + request.path.native());
 
     // Names sort as numbers: every index as wide as the largest.
     const int width = static_cast<int>(QString::number(qMax(count - 1, 0)).size());
-    const QDir folder(request.path);
     const int total = qMax(to - from + 1, 0);
     const Interruption interruption;
     Progress progress(total);
     for (int index = from; index <= to; ++index) {
         if (Interruption::Requested())
             Interruption::Obey();
-        const QString path = folder.filePath(QString::number(index).rightJustified(width, u'0')
-            + QString::fromLatin1(request.format->extension));
+        const std::filesystem::path path = request.path
+            / (QString::number(index).rightJustified(width, u'0').toStdString()
+                + std::string(request.format->extension));
         try {
             pictures.Write(index, *request.format, request.options, path);
         } catch (const Reported &) {

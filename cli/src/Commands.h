@@ -6,12 +6,13 @@
 #include "formats/Save.h"
 
 #include <QString>
-#include <QStringList>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace cli {
 
@@ -20,6 +21,7 @@ class Failure : public std::runtime_error
 {
 public:
     explicit Failure(const QString &text) : std::runtime_error(text.toStdString()) { }
+    explicit Failure(const std::string &text) : std::runtime_error(text) { }
 };
 
 // A failure that has been reported already, by the writers' own message.
@@ -34,13 +36,11 @@ public:
 class ExportStopped : public std::runtime_error
 {
 public:
-    ExportStopped(std::string what, const QString &path, int written)
+    ExportStopped(std::string what, const std::filesystem::path &path, int written)
         : std::runtime_error(what),
           cause(std::move(what)),
-          where(QStringLiteral("Export stopped at %1; %2 files written before it.")
-                    .arg(path)
-                    .arg(written)
-                    .toStdString())
+          where("Export stopped at " + path.native() + "; " + std::to_string(written)
+              + " files written before it.")
     { }
 
     std::string cause;
@@ -52,10 +52,10 @@ struct Request
     QString theme; // empty: the desktop's
     bool json = false; // list
     int index = 0; // save
-    QString path; // save: the file; export: the folder
+    std::filesystem::path path; // save: the file; export: the folder, as the bytes given
     const formats::Format *format = nullptr; // save, export
     formats::Options options; // save, export: the size or sizes
-    QStringList paths; // which
+    std::vector<std::filesystem::path> paths; // which, as the bytes given
     std::optional<int> from; // export
     std::optional<int> to;
 };

@@ -5,7 +5,6 @@
 #include "shell/ImageList.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 
@@ -15,12 +14,6 @@
 namespace formats {
 
 namespace {
-
-// The path as output takes it.
-QString PathText(const std::filesystem::path &path)
-{
-    return QFile::decodeName(path.c_str());
-}
 
 std::vector<std::uint8_t> EncodePng(const QImage &picture)
 {
@@ -59,12 +52,12 @@ raster::UniqueIcon MakeIcon(const Pictures &pictures, int index)
 
 void WriteBitmap(const raster::Bitmap &bitmap, const std::filesystem::path &path)
 {
-    output::WriteBitmapFile(bitmap, PathText(path));
+    output::WriteBitmapFile(bitmap, path);
 }
 
 bool WriteIcon(const Format *row, raster::HIcon icon, const std::filesystem::path &path)
 {
-    return output::WriteIconFile(icon, row ? row->colours : 0, PathText(path));
+    return output::WriteIconFile(icon, row ? row->colours : 0, path);
 }
 
 bool Save(const Format &row, const Pictures &pictures, int index, const Options &options,
@@ -95,8 +88,8 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
     }
     case Recipe::Png: {
         const std::vector<std::uint8_t> bytes = EncodePng(Picture(from, index, side));
-        output::WriteFile(PathText(path),
-            [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); });
+        output::WriteFile(
+            path, [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); });
         return true;
     }
     case Recipe::Bitmap32:

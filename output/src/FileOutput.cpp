@@ -9,14 +9,14 @@
 
 namespace output {
 
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path)
+void WriteBitmapFile(const raster::Bitmap &bitmap, const std::filesystem::path &path)
 {
     SafeFile file(path);
     encoding::WriteBitmap(bitmap, file);
     file.Commit();
 }
 
-bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path)
+bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path)
 {
     SafeFile file(path);
     // Without a commit no file is left and an existing one is kept as it was.
@@ -26,7 +26,8 @@ bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path
     return true;
 }
 
-void WriteFile(const QString &path, const std::function<void(encoding::OutputStream &)> &write)
+void WriteFile(
+    const std::filesystem::path &path, const std::function<void(encoding::OutputStream &)> &write)
 {
     SafeFile file(path);
     write(file);

@@ -1,7 +1,5 @@
 #include "output/SafeFile.h"
 
-#include <QFile>
-
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -130,8 +128,8 @@ private:
 
 } // namespace
 
-FileCreateError::FileCreateError(const QString &path)
-    : std::runtime_error("Cannot create file " + path.toStdString())
+FileCreateError::FileCreateError(const std::filesystem::path &path)
+    : std::runtime_error("Cannot create file " + path.native())
 { }
 
 FileDescriptor::~FileDescriptor()
@@ -149,8 +147,7 @@ bool FileDescriptor::Close()
     return close(fd) == 0;
 }
 
-SafeFile::SafeFile(const QString &path)
-    : m_target(FollowLinks(QFile::encodeName(path).toStdString()))
+SafeFile::SafeFile(const std::filesystem::path &path) : m_target(FollowLinks(path.native()))
 {
     if (m_target.empty())
         throw FileCreateError(path);

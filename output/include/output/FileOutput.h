@@ -7,27 +7,27 @@
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 namespace output {
 
 // Writes `bitmap` (its depth and pixels as prepared) as a .bmp file at `path`. Throws
 // FileCreateError ("Cannot create file <path>") or encoding::StreamWriteError.
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path);
+void WriteBitmapFile(const raster::Bitmap &bitmap, const std::filesystem::path &path);
 
 // Writes `icon` as a single-image .ico file at `path` at a colour request of 16 or 256 (0
 // keeps the icon's own depth). False when the icon cannot be taken apart: the writer has said
 // so through the message handler, no file is left and an existing one is kept as it was. Throws
 // as WriteBitmapFile does, and what encoding::SaveToStream throws.
-bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path);
+bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path);
 
 // Writes what `write` puts onto its stream as the file at `path`, committed when `write`
 // returns; when it throws, no file is left and an existing one is kept as it was. Throws as
 // WriteBitmapFile does, and what `write` throws.
-void WriteFile(const QString &path, const std::function<void(encoding::OutputStream &)> &write);
+void WriteFile(
+    const std::filesystem::path &path, const std::function<void(encoding::OutputStream &)> &write);
 
 // Where the writers' messages ("Invalid Bitmap", "ERROR - unable to retrive IconInfo") go.
 // Returns the previous handler; without one they go to standard error.

@@ -9,8 +9,7 @@
 
 #include "encoding/Stream.h"
 
-#include <QString>
-
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,7 +20,7 @@ namespace output {
 class FileCreateError : public std::runtime_error
 {
 public:
-    explicit FileCreateError(const QString &path);
+    explicit FileCreateError(const std::filesystem::path &path);
 };
 
 // An open file descriptor, closed when it goes.
@@ -57,7 +56,7 @@ class SafeFile final : public encoding::OutputStream
 public:
     // Throws FileCreateError when the file cannot be created, opened for writing or emptied.
     // Never blocks: a pipe without a reader cannot be opened.
-    explicit SafeFile(const QString &path);
+    explicit SafeFile(const std::filesystem::path &path);
     // Without Commit(): the temporary file is removed; a file written in place keeps what was
     // written.
     ~SafeFile() override;
