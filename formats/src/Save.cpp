@@ -1,6 +1,9 @@
 #include "formats/Save.h"
 
+#include "encoding/Bitmap32Writer.h"
+#include "encoding/Icon32Writer.h"
 #include "output/FileOutput.h"
+#include "raster/ArgbView.h"
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
@@ -9,6 +12,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <future>
 #include <stdexcept>
 
 namespace formats {
@@ -24,6 +28,18 @@ std::vector<std::uint8_t> EncodePng(const QImage &picture)
     if (!writer.write(picture))
         throw std::runtime_error("Cannot encode PNG: " + writer.errorString().toStdString());
     return { bytes.begin(), bytes.end() };
+}
+
+// Windows keeps the largest image of an icon as a PNG file.
+constexpr int kPngSize = 256;
+
+// A QImage in Format_ARGB32 holds 0xAARRGGBB words, rows bytesPerLine() apart.
+raster::ArgbView View(const QImage &picture)
+{
+    return raster::ArgbView(
+        std::span(reinterpret_cast<const std::uint32_t *>(picture.constBits()),
+            static_cast<std::size_t>(picture.sizeInBytes()) / sizeof(std::uint32_t)),
+        picture.width(), picture.height(), static_cast<std::int32_t>(picture.bytesPerLine()));
 }
 
 // The picture of `index` at `side`, as the theme draws it.
@@ -92,11 +108,44 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
             path, [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); });
         return true;
     }
-    case Recipe::Bitmap32:
-    case Recipe::IconSizes:
-        break;
+    case Recipe::Bitmap32: {
+        const QImage picture = Picture(from, index, side);
+        output::WriteFile(path, [&](encoding::OutputStream &stream) {
+            encoding::WriteBitmap32(View(picture), stream);
+        });
+        return true;
     }
-    throw std::logic_error("format not written yet");
+    case Recipe::IconSizes: {
+        const std::vector<int> sizes = options.sizes.empty() ? DefaultSizes() : options.sizes;
+        // The PNG image takes longer to encode than every other image to draw: it is encoded on
+        // a thread of its own meanwhile. Only the encoder runs there; the theme is read here.
+        std::future<std::vector<std::uint8_t>> png;
+        if (std::ranges::find(sizes, kPngSize) != sizes.end())
+            png = std::async(std::launch::async,
+                [picture = Picture(from, index, kPngSize)] { return EncodePng(picture); });
+        // What the images point into, kept until the file is written; never reallocated.
+        std::vector<QImage> drawn;
+        drawn.reserve(sizes.size());
+        for (const int size : sizes) {
+            if (size != kPngSize)
+                drawn.push_back(Picture(from, index, size));
+        }
+        const std::vector<std::uint8_t> pngBytes
+            = png.valid() ? png.get() : std::vector<std::uint8_t>();
+        std::vector<encoding::IconImage> images;
+        auto next = drawn.cbegin();
+        for (const int size : sizes) {
+            if (size == kPngSize)
+                images.emplace_back(encoding::PngImage { size, pngBytes });
+            else
+                images.emplace_back(View(*next++));
+        }
+        output::WriteFile(
+            path, [&](encoding::OutputStream &stream) { encoding::WriteIcon32(images, stream); });
+        return true;
+    }
+    }
+    throw std::logic_error("a format without a recipe");
 }
 
 std::vector<std::uint8_t> PngBytes(const shell::ImageCatalogue &catalogue, int index, int size)
