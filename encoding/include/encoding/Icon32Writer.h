@@ -15,7 +15,8 @@
 
 namespace encoding {
 
-// A PNG file of a square picture `size` pixels wide and high, as the caller encoded it.
+// A PNG file of a square picture `size` pixels wide and high, as the caller encoded it. The bytes
+// are referred to, not copied: they stay the caller's until the file is written.
 struct PngImage
 {
     std::int32_t size = 0;
