@@ -5,6 +5,7 @@
 
 #include "encoding/Stream.h"
 
+#include "Saving.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,21 +36,12 @@ using Names = std::vector<std::string>;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
-std::span<const std::uint8_t> Bytes(std::string_view bytes)
-{
-    return { reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size() };
-}
-
-struct stat Status(const fs::path &path)
-{
-    struct stat info = {};
-    if (lstat(path.c_str(), &info) != 0)
-        info.st_mode = 0;
-    return info;
-}
+using test::Bytes;
+using test::kNobody;
+using test::kNoGroup;
+using test::Save;
+using test::SaveAs;
+using test::Status;
 
 // Reads a pipe until its writer closes it, slowly enough that the writer has to wait.
 class SlowPipeReader
@@ -106,51 +98,6 @@ private:
 class SafeFileTargetTest : public ::testing::Test, protected testsupport::TempFolder
 {
 protected:
-    // Writes `bytes` to `path` and commits; the error text, or nothing on success.
-    static std::optional<std::string> Save(const fs::path &path, std::string_view bytes)
-    {
-        try {
-            SafeFile file(path);
-            encoding::WriteBuffer(file, Bytes(bytes));
-            file.Commit();
-        } catch (const std::exception &error) {
-            return std::string(error.what());
-        }
-        return std::nullopt;
-    }
-
-    // As `user` in a child process, so that root can try what a plain user meets.
-    static std::optional<std::string> SaveAs(
-        uid_t user, const fs::path &path, std::string_view bytes)
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return "no pipe";
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            if (setgid(kNoGroup) != 0 || setuid(user) != 0)
-                _exit(4);
-            const std::optional<std::string> error = Save(path, bytes);
-            const std::string text = error ? *error : std::string();
-            const bool sent
-                = write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            _exit(sent ? (error ? 1 : 0) : 5);
-        }
-        close(pipeEnds[1]);
-        std::string text;
-        char buffer[512];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(got));
-        close(pipeEnds[0]);
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return "the child failed";
-        if (WEXITSTATUS(status) > 1)
-            return "the child failed with " + std::to_string(WEXITSTATUS(status));
-        return WEXITSTATUS(status) == 0 ? std::nullopt : std::optional<std::string>(text);
-    }
-
     std::string CannotCreate(const fs::path &path) const
     {
         return "Cannot create file " + path.native();

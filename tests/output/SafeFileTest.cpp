@@ -7,6 +7,7 @@
 #include "raster/Gdi.h"
 
 #include "ResourceLimits.h"
+#include "Saving.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ using Names = std::vector<std::string>;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
-std::span<const std::uint8_t> Bytes(std::string_view bytes)
-{
-    return { reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size() };
-}
+using test::Bytes;
 
 // Each test saves into a folder of its own, where FolderContents() shows any file left behind.
 class SafeFileTest : public ::testing::Test, protected testsupport::TempFolder

@@ -9,10 +9,10 @@
 
 namespace testsupport {
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(const std::filesystem::path &in)
 {
     std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::filesystem::path base = in.empty() ? std::filesystem::temp_directory_path(error) : in;
     if (error)
         base = "/tmp";
     std::string pattern = (base / "glimmerdeck-test-XXXXXX").native();

@@ -12,7 +12,9 @@ namespace testsupport {
 class TempFolder
 {
 public:
-    TempFolder(); // throws std::runtime_error when no folder can be made
+    // In `base`, or the system's temporary folder. Throws std::runtime_error when no folder can
+    // be made.
+    explicit TempFolder(const std::filesystem::path &base = {});
     ~TempFolder(); // removes the folder and everything in it
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;

@@ -2,6 +2,8 @@
 // file kinds go through SafeFile, so a failed save never harms what is already there.
 #pragma once
 
+#include "output/SafeFile.h"
+
 #include "encoding/Messages.h"
 #include "encoding/Stream.h"
 #include "raster/Bitmap.h"
@@ -14,14 +16,17 @@
 namespace output {
 
 // Writes `bitmap` (its depth and pixels as prepared) as a .bmp file at `path`. Throws
-// FileCreateError ("Cannot create file <path>") or encoding::StreamWriteError.
-void WriteBitmapFile(const raster::Bitmap &bitmap, const std::filesystem::path &path);
+// FileCreateError ("Cannot create file <path>") or encoding::StreamWriteError. `links` says
+// what a symbolic link at `path` means.
+void WriteBitmapFile(
+    const raster::Bitmap &bitmap, const std::filesystem::path &path, Links links = Links::Follow);
 
 // Writes `icon` as a single-image .ico file at `path` at a colour request of 16 or 256 (0
 // keeps the icon's own depth). False when the icon cannot be taken apart: the writer has said
 // so through the message handler, no file is left and an existing one is kept as it was. Throws
 // as WriteBitmapFile does, and what encoding::SaveToStream throws.
-bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path);
+bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path,
+    Links links = Links::Follow);
 
 // Writes what `write` puts onto its stream as the file at `path`, committed when `write`
 // returns; when it throws, no file is left and an existing one is kept as it was. Throws as
