@@ -193,6 +193,9 @@ void Export(const Request &request)
     // Names sort as numbers: every index as wide as the largest.
     const int width = static_cast<int>(QString::number(qMax(count - 1, 0)).size());
     const int total = qMax(to - from + 1, 0);
+    // The files' names are made up here: a link found at one is replaced, not followed.
+    formats::Options options = request.options;
+    options.madeUpName = true;
     const Interruption interruption;
     Progress progress(total);
     for (int index = from; index <= to; ++index) {
@@ -202,7 +205,7 @@ void Export(const Request &request)
             / (QString::number(index).rightJustified(width, u'0').toStdString()
                 + std::string(request.format->extension));
         try {
-            pictures.Write(index, *request.format, request.options, path);
+            pictures.Write(index, *request.format, options, path);
         } catch (const Reported &) {
             throw ExportStopped({}, path, index - from);
         } catch (const std::bad_alloc &) {

@@ -88,6 +88,7 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
         from.small = &sized;
     }
     const shell::ImageList *list = options.small ? from.small : from.large;
+    const output::Links links = options.madeUpName ? output::Links::Replace : output::Links::Follow;
     const int side = list ? list->Width() : 0;
 
     switch (row.recipe) {
@@ -95,24 +96,26 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
         raster::Bitmap bitmap;
         PrepareBitmap(&row, bitmap);
         DrawBitmap(list, index, bitmap);
-        WriteBitmap(bitmap, path);
+        output::WriteBitmapFile(bitmap, path, links);
         return true;
     }
     case Recipe::Icon: {
         const raster::UniqueIcon icon = MakeIcon(from, index);
-        return WriteIcon(&row, icon.get(), path);
+        return output::WriteIconFile(icon.get(), row.colours, path, links);
     }
     case Recipe::Png: {
         const std::vector<std::uint8_t> bytes = EncodePng(Picture(from, index, side));
         output::WriteFile(
-            path, [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); });
+            path, [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); },
+            links);
         return true;
     }
     case Recipe::Bitmap32: {
         const QImage picture = Picture(from, index, side);
-        output::WriteFile(path, [&](encoding::OutputStream &stream) {
-            encoding::WriteBitmap32(View(picture), stream);
-        });
+        output::WriteFile(
+            path,
+            [&](encoding::OutputStream &stream) { encoding::WriteBitmap32(View(picture), stream); },
+            links);
         return true;
     }
     case Recipe::IconSizes: {
@@ -141,7 +144,8 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
                 images.emplace_back(View(*next++));
         }
         output::WriteFile(
-            path, [&](encoding::OutputStream &stream) { encoding::WriteIcon32(images, stream); });
+            path, [&](encoding::OutputStream &stream) { encoding::WriteIcon32(images, stream); },
+            links);
         return true;
     }
     }

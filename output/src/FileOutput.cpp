@@ -27,10 +27,10 @@ bool WriteIconFile(
     return true;
 }
 
-void WriteFile(
-    const std::filesystem::path &path, const std::function<void(encoding::OutputStream &)> &write)
+void WriteFile(const std::filesystem::path &path,
+    const std::function<void(encoding::OutputStream &)> &write, Links links)
 {
-    SafeFile file(path);
+    SafeFile file(path, links);
     write(file);
     file.Commit();
 }

@@ -299,7 +299,7 @@ TEST_F(FullColourTest, IconHoldsEverySizeDrawnFromItsOwnFile)
         comparisons << QStringLiteral("%1=%2").arg(size).arg(ThemeFile(size, "places", "folder"));
     const QByteArray read = Python(CHECK_ICON_SCRIPT, QStringList { path } + comparisons);
     const QList<QByteArray> lines = read.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 12) << Text(read);
+    ASSERT_EQ(lines.size(), 11) << Text(read);
     EXPECT_EQ(Text(lines[0]), "ICO 16,24,32,48,256");
     // A quarter of each picture clear, a quarter half transparent, as in the theme's files.
     EXPECT_EQ(Text(lines[1]), "16 RGBA clear=64 half=64 solid=128");

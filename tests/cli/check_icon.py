@@ -9,7 +9,8 @@
   DIFF 16 (x,y) (r,g,b,a) (r,g,b,a)   picture in FILE in colour and alpha, or the first pixel
                                       that differs, the icon's first
   NEAR 256 1.25                       per SIZE~FILE argument: the mean difference of the channel
-                                      values from the picture in FILE resized to SIZE (Lanczos)
+                                      values (colour weighted by alpha) from the picture in FILE
+                                      resized to SIZE (Lanczos)
 
 Run as: /usr/bin/python3 check_icon.py FILE [SIZE=PICTURE ...] [SIZE~PICTURE ...]
 """
@@ -34,6 +35,15 @@ def png_sizes(path):
     return sorted(sizes)
 
 
+def premultiplied(image):
+    """Each pixel's red, green and blue weighted by its alpha, and its alpha: where a pixel is
+    clear its colour does not count."""
+    values = []
+    for r, g, b, a in image.convert("RGBA").getdata():
+        values += [r * a // 255, g * a // 255, b * a // 255, a]
+    return values
+
+
 def main(path, comparisons):
     with Image.open(path) as icon:
         sizes = sorted(size[0] for size in icon.ico.sizes())
@@ -52,9 +62,9 @@ def main(path, comparisons):
         if "~" in comparison:
             size_text, picture = comparison.split("~", 1)
             size = int(size_text)
-            ours = images[size].convert("RGBA").tobytes()
+            ours = premultiplied(images[size])
             with Image.open(picture) as theirs_file:
-                theirs = theirs_file.convert("RGBA").resize((size, size), Image.LANCZOS).tobytes()
+                theirs = premultiplied(theirs_file.resize((size, size), Image.LANCZOS))
             mean = sum(abs(a - b) for a, b in zip(ours, theirs)) / len(ours)
             print(f"NEAR {size} {mean:.2f}")
             continue

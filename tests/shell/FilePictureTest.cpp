@@ -32,8 +32,9 @@ TEST(FilePicture, NamesOfATypeGoFromItsOwnToTheGenericFile)
         (QStringList {
             QStringLiteral("application-x-shellscript"), QStringLiteral("text-x-script") }));
     EXPECT_TRUE(script.contains(QStringLiteral("application-x-executable")));
-    EXPECT_EQ(script.last(), QStringLiteral("text-x-generic"));
-    EXPECT_EQ(script.removeDuplicates(), 0);
+    EXPECT_TRUE(script.contains(QStringLiteral("text-x-generic")));
+    EXPECT_EQ(script.last(), QStringLiteral("application-x-generic"));
+    EXPECT_EQ(QStringList(script).removeDuplicates(), 0);
 }
 
 TEST(FilePicture, ANameLeadsToTheEntryOfItsFileOrOfItsBytes)

@@ -53,6 +53,9 @@ struct Options
     bool small = false; // the small picture instead of the large one (not for icons)
     std::optional<int> size; // a single picture at this size instead
     std::vector<int> sizes; // an icon of several sizes: these, ascending; empty: DefaultSizes()
+    // A name the program made up (an export's files): a symbolic link there is replaced by the
+    // new file, never followed. A name the user chose is written through to the link's file.
+    bool madeUpName = false;
 };
 
 // Writes picture `index` as `row` describes to `path`. False when the writer has reported a
