@@ -1,7 +1,9 @@
 """Writes fixture256.png: the golden files' fixture picture (tests/support/FixturePicture.h) at
 256 x 256 pixels, RGBA, as the PNG image that the golden full-colour icon embeds.
 
-Run once by hand when the fixture changes: /usr/bin/python3 make_fixture_png.py [OUTPUT]
+Run once by hand when the fixture changes: /usr/bin/python3 make_fixture_png.py [OUTPUT]; then
+write the golden files again (GLIMMERDECK_UPDATE_GOLDEN=1 golden_tests), since the full-colour
+icon holds these bytes.
 """
 import os
 import sys
