@@ -66,12 +66,17 @@ struct Request
     QString theme; // empty: the desktop's
     bool json = false; // list
     int index = 0; // save
-    std::filesystem::path path; // save: the file; export: the folder, as the bytes given
+    std::filesystem::path path; // save: the file ("-" given as /dev/stdout); export: the folder
     const Format *format = nullptr; // save, export
     bool small = false; // bitmaps at the small size
     std::optional<int> from; // export
     std::optional<int> to;
 };
+
+// Says `text` on standard error, after the program's name.
+void Err(const std::string &text);
+// Writes `text` to standard output; throws Failure ("Cannot write to standard output").
+void Print(const QByteArray &text);
 
 void List(const Request &request);
 void Save(const Request &request);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -54,6 +55,11 @@ public:
     static bool IsThemeInstalled(const QString &themeName, const QStringList &searchPaths);
     // $HOME/.icons, $XDG_DATA_HOME/icons, each $XDG_DATA_DIRS/icons, /usr/share/pixmaps.
     static QStringList DefaultSearchPaths();
+
+    // Told of each picture file that cannot be read (the picture stays blank): the file and
+    // Qt's reason. Returns the previous listener; without one nothing is said.
+    using UnreadableListener = std::function<void(const QString &file, const QString &reason)>;
+    static UnreadableListener SetUnreadableListener(UnreadableListener listener);
 
     QString ThemeName() const;
     int Count() const;
