@@ -52,7 +52,8 @@ public:
             QIcon::setThemeName(desktop);
         }
         m_catalogue = shell::ImageCatalogue::System(kLargeSize);
-        if (!theme.isEmpty() && Count() == 0)
+        // Only what hicolor has is no picture of the theme's own.
+        if (!theme.isEmpty() && (Count() == 0 || !m_catalogue->HasOwnPictures()))
             throw Failure(QStringLiteral("The icon theme \"%1\" holds no pictures.").arg(theme));
         m_lists = shell::CreateImages(&m_owner, kLargeSize, shell::ImageCatalogue::kSmallSize);
     }

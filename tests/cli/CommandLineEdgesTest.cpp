@@ -316,6 +316,33 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemeErrorTest,
             "The icon theme \"GdCliEmpty\" holds no pictures." }),
     [](const auto &test) { return std::string(test.param.label); });
 
+// A theme whose index is no icon theme index gives only what hicolor has: no picture of its own.
+TEST_F(CommandLineEdgesTest, ThemeThatGivesOnlyHicolorsPicturesHoldsNone)
+{
+    const FixtureTheme hicolor(QStringLiteral("hicolor"),
+        { { QStringLiteral("places"), QStringLiteral("folder"), Qt::red },
+            { QStringLiteral("mimetypes"), QStringLiteral("text-x-generic"), Qt::blue } });
+    const QDir icons(hicolor.SearchPaths().first());
+    ASSERT_TRUE(icons.mkpath(QStringLiteral("GdCliGarbage")));
+    QFile index(icons.filePath(QStringLiteral("GdCliGarbage/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("\x01\x02 not an index at all\n[[[\n");
+    index.close();
+    const CommandRun run(kProgram, hicolor.SearchPaths().first());
+    const CommandResult result = run.RunBytes({ "list", "--theme", "GdCliGarbage" });
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Text(result.out), "");
+    EXPECT_EQ(
+        Text(result.err), "glimmerdeck: The icon theme \"GdCliGarbage\" holds no pictures.\n");
+    // Nor does hicolor itself, the theme every other one falls back to, although it has
+    // pictures here.
+    const CommandResult fallback = run.RunBytes({ "list", "--theme", "hicolor" });
+    EXPECT_EQ(fallback.exitCode, 1);
+    EXPECT_EQ(Text(fallback.out), "");
+    EXPECT_EQ(Text(fallback.err), "glimmerdeck: The icon theme \"hicolor\" holds no pictures.\n");
+}
+
 TEST_F(CommandLineEdgesTest, EmptyCatalogueWithoutAThemeIsAnAnswerWithANote)
 {
     const SaveFolder empty;

@@ -62,6 +62,8 @@ public:
     static UnreadableListener SetUnreadableListener(UnreadableListener listener);
 
     QString ThemeName() const;
+    // Whether some picture comes from the theme itself, not only from hicolor.
+    bool HasOwnPictures() const { return m_ownPictures; }
     int Count() const;
     const Entry &At(int index) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
