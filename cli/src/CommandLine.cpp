@@ -4,15 +4,19 @@
 
 #include "formats/Formats.h"
 #include "output/FileOutput.h"
+#include "shell/ImageCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -38,9 +42,12 @@ desktop's system icons, without a window and without a display.
 
 Commands:
   list               one line per picture, in the window's order:
-                     index, type name, icon name, picture file (separated by tabs)
+                     index, type name, icon name, picture file (separated by tabs;
+                     a tab, line break, backslash or control character in a column
+                     written \t, \n, \\ or \xHH)
   which PATH...      the line of list for the picture the desktop shows for each file or folder
   save INDEX FILE    writes picture INDEX to FILE, as the window's save buttons do
+                     (FILE "-": standard output, which must not be a terminal)
   export FOLDER      writes every picture into FOLDER (made if missing), one file per
                      picture named by its index: 000.bmp, 001.bmp, ...
 
@@ -288,9 +295,15 @@ Parsed Parse(int argc, char **argv)
     }
     if (parsed.command == Parsed::Command::Save) {
         request.index = Index(positional.at(1), "INDEX");
-        request.path = argv[operands.at(2)];
+        const std::string_view file = argv[operands.at(2)];
+        if (file.empty())
+            throw UsageError { QStringLiteral("FILE must be a file's name, not \"\"") };
+        // "-" is standard output, as in tar and ImageMagick.
+        request.path = file == "-" ? std::string_view("/dev/stdout") : file;
     } else if (parsed.command == Parsed::Command::Export) {
         request.path = argv[operands.at(1)];
+        if (request.path.empty())
+            throw UsageError { QStringLiteral("FOLDER must be a folder's name, not \"\"") };
         if (parser.isSet(from))
             request.from = Index(parser.value(from), "--from");
         if (parser.isSet(to))
@@ -324,6 +337,24 @@ Parsed Parse(int argc, char **argv)
     return parsed;
 }
 
+// The arguments without -platform and its value: a command never needs a display, whatever
+// platform is asked for.
+std::vector<char *> WithoutPlatform(int argc, char **argv)
+{
+    std::vector<char *> kept;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (i > 0 && QtOptionName(argument) == "platform") {
+            if (argument.find('=') == std::string_view::npos)
+                ++i; // its value
+            continue;
+        }
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 } // namespace
 
 void Err(const std::string &text)
@@ -348,13 +379,25 @@ bool IsCommandLine(int argc, char **argv)
     return false;
 }
 
-int Run(int argc, char **argv)
+int Run(int givenCount, char **given)
 {
     // No window and no display: the program picks Qt's offscreen platform itself.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char *> arguments = WithoutPlatform(givenCount, given);
+    int argc = static_cast<int>(arguments.size()) - 1;
+    char **argv = arguments.data();
     qInstallMessageHandler(QuietQt);
     const QGuiApplication application(argc, argv);
     output::SetMessageHandler([](const std::string &text) { Err(text); });
+    // A picture file that cannot be read stays blank; the command says which, once.
+    shell::ImageCatalogue::SetUnreadableListener(
+        [reported = std::make_shared<QSet<QString>>()](const QString &file, const QString &reason) {
+            if (!reported->contains(file)) {
+                reported->insert(file);
+                Err("cannot read " + QFile::encodeName(file).toStdString() + ": "
+                    + reason.toStdString());
+            }
+        });
 
     Parsed parsed;
     try {
@@ -370,12 +413,12 @@ int Run(int argc, char **argv)
         case Parsed::Command::Help: {
             std::string help(kHelp);
             help.replace(help.find("@FORMATS@"), 9, FormatHelp());
-            std::fwrite(help.data(), 1, help.size(), stdout);
-            return 0;
+            Print(QByteArray(help.data(), static_cast<qsizetype>(help.size())));
+            break;
         }
         case Parsed::Command::Version:
-            std::printf("%s %s\n", kProgram, GLIMMERDECK_VERSION);
-            return 0;
+            Print(QByteArray(kProgram) + ' ' + GLIMMERDECK_VERSION + '\n');
+            break;
         case Parsed::Command::List:
             List(parsed.request);
             break;

@@ -22,17 +22,12 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+#include <unistd.h>
 
 namespace cli {
 
 namespace {
-
-void Print(const QByteArray &text)
-{
-    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout)
-        != static_cast<std::size_t>(text.size()))
-        throw Failure(QStringLiteral("Cannot write to standard output"));
-}
 
 // The catalogue and its two image lists, as the window attaches them.
 class Pictures
@@ -42,7 +37,8 @@ public:
     {
         const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
         if (!theme.isEmpty()) {
-            if (!shell::ImageCatalogue::IsThemeInstalled(theme, paths))
+            // A theme is a name, never a path.
+            if (theme.contains(u'/') || !shell::ImageCatalogue::IsThemeInstalled(theme, paths))
                 throw Failure(QStringLiteral("The icon theme \"%1\" is not installed.").arg(theme));
             shell::ImageCatalogue::SetSystem(
                 std::make_shared<const shell::ImageCatalogue>(theme, paths, kLargeSize));
@@ -51,7 +47,18 @@ public:
             QIcon::setThemeName(desktop);
         }
         m_catalogue = shell::ImageCatalogue::System(kLargeSize);
+        // Only what hicolor has is no picture of the theme's own.
+        if (!theme.isEmpty() && (Count() == 0 || !m_catalogue->HasOwnPictures()))
+            throw Failure(QStringLiteral("The icon theme \"%1\" holds no pictures.").arg(theme));
         m_lists = shell::CreateImages(&m_owner, kLargeSize, shell::ImageCatalogue::kSmallSize);
+    }
+
+    // With no theme asked for, an empty catalogue is an answer (a system without an icon
+    // theme), said on standard error.
+    void NoteIfEmpty() const
+    {
+        if (Count() == 0)
+            Err("The catalogue is empty: no installed icon theme gives a picture.");
     }
 
     int Count() const { return m_catalogue ? m_catalogue->Count() : 0; }
@@ -88,11 +95,46 @@ private:
     shell::SystemImageLists m_lists;
 };
 
-// A picture's line of `list`: its index, type name, icon name and file, separated by tabs.
+// `text` for one column of a line of `list`: a tab, a line break and a backslash as \t, \n
+// and \\, every other control character (C0, DEL, C1) as \xHH, the rest as UTF-8.
+QByteArray Escaped(const QString &text)
+{
+    QByteArray escaped;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\t')
+            escaped += "\\t";
+        else if (c == U'\n')
+            escaped += "\\n";
+        else if (c == U'\\')
+            escaped += "\\\\";
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            escaped += "\\x" + QByteArray::number(static_cast<uint>(c), 16).rightJustified(2, '0');
+        else
+            escaped += QString::fromUcs4(&c, 1).toUtf8();
+    }
+    return escaped;
+}
+
+// The terminal that `path` names as a descriptor, as the sentence names it; nothing when it
+// names none.
+std::optional<QString> Terminal(const std::filesystem::path &path)
+{
+    const std::optional<int> fd = output::NamedDescriptor(path);
+    if (!fd || isatty(*fd) != 1)
+        return std::nullopt;
+    if (*fd == STDOUT_FILENO)
+        return QStringLiteral("Standard output");
+    if (*fd == STDERR_FILENO)
+        return QStringLiteral("Standard error");
+    return QString::fromStdString(path.native());
+}
+
+// A picture's line of `list`: its index, type name, icon name and file, separated by tabs,
+// each column escaped.
 QByteArray ListLine(int index, const shell::ImageCatalogue::Entry &entry)
 {
-    return QString::number(index).toUtf8() + '\t' + entry.typeName.toUtf8() + '\t'
-        + entry.iconName.toUtf8() + '\t' + entry.key.toUtf8() + '\n';
+    return QString::number(index).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
+        + Escaped(entry.iconName) + '\t' + Escaped(entry.key) + '\n';
 }
 
 QJsonObject ListObject(int index, const shell::ImageCatalogue::Entry &entry)
@@ -109,9 +151,17 @@ void PrintJson(const QJsonArray &entries)
 
 } // namespace
 
+void Print(const QByteArray &text)
+{
+    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout)
+        != static_cast<std::size_t>(text.size()))
+        throw Failure(QStringLiteral("Cannot write to standard output"));
+}
+
 void List(const Request &request)
 {
     const Pictures pictures(request.theme);
+    pictures.NoteIfEmpty();
     if (request.json) {
         QJsonArray entries;
         for (int i = 0; i < pictures.Count(); ++i)
@@ -165,6 +215,10 @@ void Which(const Request &request)
 
 void Save(const Request &request)
 {
+    if (const std::optional<QString> terminal = Terminal(request.path))
+        throw Failure(QStringLiteral("%1 is a terminal, which cannot take a picture: redirect it "
+                                     "to a file or a pipe.")
+                          .arg(*terminal));
     const Pictures pictures(request.theme);
     pictures.CheckIndex(request.index);
     const Interruption interruption;
@@ -176,6 +230,7 @@ void Save(const Request &request)
 void Export(const Request &request)
 {
     const Pictures pictures(request.theme);
+    pictures.NoteIfEmpty();
     const int count = pictures.Count();
     const int from = request.from.value_or(0);
     const int to = request.to.value_or(count - 1);

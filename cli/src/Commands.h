@@ -52,7 +52,7 @@ struct Request
     QString theme; // empty: the desktop's
     bool json = false; // list
     int index = 0; // save
-    std::filesystem::path path; // save: the file; export: the folder, as the bytes given
+    std::filesystem::path path; // save: the file ("-" given as /dev/stdout); export: the folder
     const formats::Format *format = nullptr; // save, export
     formats::Options options; // save, export: the size or sizes
     std::vector<std::filesystem::path> paths; // which, as the bytes given
@@ -60,14 +60,16 @@ struct Request
     std::optional<int> to;
 };
 
+// Says `text` on standard error, after the program's name.
+void Err(const std::string &text);
+// Writes `text` to standard output; throws Failure ("Cannot write to standard output").
+void Print(const QByteArray &text);
+
 void List(const Request &request);
 void Save(const Request &request);
 void Export(const Request &request);
 // Answers every path it can; a path that does not exist is named on standard error, and the
 // command then ends with Reported.
 void Which(const Request &request);
-
-// "glimmerdeck: <text>" on standard error.
-void Err(const std::string &text);
 
 } // namespace cli

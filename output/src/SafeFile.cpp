@@ -59,11 +59,13 @@ std::string FollowLinks(std::string path)
     return path;
 }
 
-// The descriptor that /dev/stdout, /dev/stderr or /dev/fd/N names. Such a name is written
-// through the descriptor the process already has, at its offset, never resolved to a file and
-// replaced.
-std::optional<int> NamedDescriptor(const std::string &path)
+} // namespace
+
+// Such a name is written through the descriptor the process already has, at its offset, never
+// resolved to a file and replaced.
+std::optional<int> NamedDescriptor(const std::filesystem::path &name)
 {
+    const std::string &path = name.native();
     if (path == "/dev/stdout")
         return STDOUT_FILENO;
     if (path == "/dev/stderr")
@@ -79,6 +81,8 @@ std::optional<int> NamedDescriptor(const std::string &path)
         return std::nullopt;
     return fd;
 }
+
+namespace {
 
 long NameLimit(int folder)
 {

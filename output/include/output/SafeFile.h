@@ -14,6 +14,7 @@
 #include "encoding/Stream.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,6 +28,10 @@ class FileCreateError : public std::runtime_error
 public:
     explicit FileCreateError(const std::filesystem::path &path);
 };
+
+// The descriptor that /dev/stdout, /dev/stderr or /dev/fd/N names, which SafeFile writes
+// through; nothing for any other name.
+std::optional<int> NamedDescriptor(const std::filesystem::path &path);
 
 // What a symbolic link at the name means.
 enum class Links {
