@@ -21,6 +21,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -243,6 +244,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, SizeTest,
         SizeCase { "ico256_24", "ico256", { QStringLiteral("--size"), QStringLiteral("24") }, "ICO",
             24, 24, false, true }),
     [](const auto &test) { return std::string(test.param.label); });
+
+// The full-colour single pictures are the theme's own files, pixel for pixel, colour and alpha
+// (PNG data compared decoded: its bytes change with zlib and Qt).
+class OwnFileTest : public FullColourTest,
+                    public ::testing::WithParamInterface<std::tuple<const char *, int>>
+{
+};
+
+TEST_P(OwnFileTest, EqualsTheThemesFileOfThatSize)
+{
+    const auto [format, size] = GetParam();
+    const QString path = PathOf("picture");
+    Succeed({ QStringLiteral("save"), QString::number(IndexOf("folder")), path,
+        QStringLiteral("--format"), QString::fromLatin1(format), QStringLiteral("--size"),
+        QString::number(size) });
+    const QByteArray same = RunTool(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys\nfrom PIL import Image\n"
+                           "a, b = (Image.open(p).convert('RGBA') for p in sys.argv[1:])\n"
+                           "print(a.size == b.size and a.tobytes() == b.tobytes())"),
+            path, ThemeFile(size, "places", "folder") });
+    EXPECT_EQ(Text(same), "True\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OwnFileTest,
+    ::testing::Combine(::testing::Values("png", "bmp32"), ::testing::ValuesIn(kThemeSizes)),
+    [](const auto &test) {
+        return std::string(std::get<0>(test.param)) + "_" + std::to_string(std::get<1>(test.param));
+    });
 
 TEST_F(FullColourTest, SizeOneIsOnePixel)
 {
