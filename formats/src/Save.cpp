@@ -152,9 +152,4 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
     throw std::logic_error("a format without a recipe");
 }
 
-std::vector<std::uint8_t> PngBytes(const shell::ImageCatalogue &catalogue, int index, int size)
-{
-    return EncodePng(catalogue.Draw(index, size));
-}
-
 } // namespace formats

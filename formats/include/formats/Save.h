@@ -63,7 +63,4 @@ struct Options
 bool Save(const Format &row, const Pictures &pictures, int index, const Options &options,
     const std::filesystem::path &path);
 
-// Picture `index` at `size` as the theme draws it, with its alpha, encoded by Qt's PNG writer.
-std::vector<std::uint8_t> PngBytes(const shell::ImageCatalogue &catalogue, int index, int size);
-
 } // namespace formats
