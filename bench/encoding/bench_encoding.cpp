@@ -1,12 +1,15 @@
 // Costs of the encoders on pictures of the sizes the program saves.
 #include "SamplePicture.h"
+#include "encoding/Bitmap32Writer.h"
 #include "encoding/BitmapWriter.h"
+#include "encoding/Icon32Writer.h"
 #include "encoding/IconWriter.h"
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -115,6 +118,44 @@ BENCHMARK(DrawIntoBitmap)
     ->Arg(static_cast<int>(raster::PixelFormat::Bits4))
     ->Arg(static_cast<int>(raster::PixelFormat::Bits8))
     ->Arg(static_cast<int>(raster::PixelFormat::Bits24));
+
+// A 32-bit bitmap with alpha of a size x size picture.
+void WriteBitmap32File(benchmark::State &state)
+{
+    const auto size = static_cast<std::int32_t>(state.range(0));
+    const auto picture = SamplePicture(size, size);
+    const raster::ArgbView view(picture, size, size);
+    for (auto _ : state) {
+        NullStream stream;
+        encoding::WriteBitmap32(view, stream);
+        benchmark::DoNotOptimize(stream.written);
+    }
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+BENCHMARK(WriteBitmap32File)->ArgName("size")->Arg(32)->Arg(256);
+
+// The full-colour icon's bitmap images of 16, 24, 32 and 48 pixels (the 256-pixel PNG image is
+// the caller's, passed through); items are pixels.
+void WriteFullColourIcon(benchmark::State &state)
+{
+    std::vector<std::vector<std::uint32_t>> pictures;
+    std::vector<encoding::IconImage> images;
+    constexpr std::array<std::int32_t, 4> kSizes { 16, 24, 32, 48 };
+    for (const auto size : kSizes)
+        pictures.push_back(SamplePicture(size, size));
+    std::int64_t pixels = 0;
+    for (std::size_t i = 0; i < kSizes.size(); ++i) {
+        images.emplace_back(raster::ArgbView(pictures[i], kSizes[i], kSizes[i]));
+        pixels += std::int64_t { kSizes[i] } * kSizes[i];
+    }
+    for (auto _ : state) {
+        NullStream stream;
+        encoding::WriteIcon32(images, stream);
+        benchmark::DoNotOptimize(stream.written);
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+BENCHMARK(WriteFullColourIcon);
 
 } // namespace
 

@@ -14,8 +14,7 @@ using detail::kInfoHeaderSize;
 using detail::kRgbQuadSize;
 using detail::kRowAlignmentBits;
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint16_t kBitmapSignature = 0x4D42; // "BM"
+constexpr std::size_t kFileHeaderSize = raster::BitmapFileHeader::kSize; // 14
 
 // The rows of a device-format bitmap, copied out bottom-up at its 32 bits per pixel.
 std::vector<std::uint8_t> DeviceRows(
@@ -63,13 +62,8 @@ void WriteBitmap(const raster::Bitmap &bitmap, OutputStream &stream)
     info.biSizeImage = static_cast<std::uint32_t>(layout.imageSize);
     info.biClrUsed = static_cast<std::uint32_t>(layout.colourCount);
 
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(layout.offBits), 0);
+    auto head = detail::BitmapFileHead(layout.fileSize, layout.offBits);
     const std::span block(head);
-    raster::Put16(block, 0, kBitmapSignature); // bfType
-    raster::PutS32(block, 2, layout.fileSize); // bfSize
-    raster::Put16(block, 6, 0); // bfReserved1
-    raster::Put16(block, 8, 0); // bfReserved2
-    raster::PutS32(block, 10, layout.offBits); // bfOffBits
     info.Store(block.subspan<kFileHeaderSize, raster::BitmapInfoHeader::kSize>());
 
     const auto table = bitmap.ColourTable();

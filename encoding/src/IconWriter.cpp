@@ -1,6 +1,7 @@
 #include "encoding/IconWriter.h"
 
 #include "DibLayout.h"
+#include "IconDirectory.h"
 #include "encoding/DibHeader.h"
 #include "encoding/Messages.h"
 
@@ -12,9 +13,9 @@ namespace encoding {
 
 namespace {
 
-constexpr std::size_t kIconFileHeaderSize = 6;
-constexpr std::size_t kIconDirEntrySize = 16;
-constexpr std::uint16_t kIconResourceType = 1;
+using detail::kIconDirEntrySize;
+using detail::kIconFileHeaderSize;
+
 constexpr std::uint16_t kIconImageCount = 1;
 constexpr std::uint32_t kImageDataOffset = kIconFileHeaderSize + kIconDirEntrySize; // 22
 constexpr std::int32_t kMaskColourRequest = 2;
@@ -124,30 +125,27 @@ bool SaveToStream(OutputStream &stream, raster::HIcon icon, std::int32_t colours
         throw raster::Error("Cannot copy the icon's bitmaps");
 
     std::array<std::uint8_t, kIconFileHeaderSize> fileHeader {};
-    raster::Put16(fileHeader, 0, 0); // reserved
-    raster::Put16(fileHeader, 2, kIconResourceType); // resource type
-    raster::Put16(fileHeader, 4, kIconImageCount); // image count
+    detail::StoreIconFileHeader(fileHeader, kIconImageCount);
 
-    const auto dataSize = static_cast<std::uint32_t>(colourInfoSize)
+    detail::IconDirEntry entry;
+    entry.width = header.biWidth;
+    entry.height = header.biHeight;
+    entry.colourCount
+        = static_cast<std::uint8_t>(header.biBitCount < 8 ? 1u << header.biBitCount : 0u);
+    entry.planes = header.biPlanes;
+    entry.bitCount = header.biBitCount;
+    entry.bytesInResource = static_cast<std::uint32_t>(colourInfoSize)
         + static_cast<std::uint32_t>(colourImageSize) + static_cast<std::uint32_t>(maskImageSize);
-    std::array<std::uint8_t, kIconDirEntrySize> entry {};
-    raster::Put8(entry, 0, static_cast<std::uint8_t>(header.biWidth & 0xFF)); // width (0 = 256)
-    raster::Put8(entry, 1, static_cast<std::uint8_t>(header.biHeight & 0xFF)); // height (0 = 256)
-    const auto colourCount = header.biBitCount < 8 ? 1u << header.biBitCount : 0u;
-    raster::Put8(
-        entry, 2, static_cast<std::uint8_t>(colourCount)); // colour count (0 = 256 or more)
-    raster::Put8(entry, 3, 0); // reserved
-    raster::Put16(entry, 4, header.biPlanes); // planes
-    raster::Put16(entry, 6, header.biBitCount); // bit count
-    raster::Put32(entry, 8, dataSize); // data size
-    raster::Put32(entry, 12, kImageDataOffset); // data offset
+    entry.imageOffset = kImageDataOffset;
+    std::array<std::uint8_t, kIconDirEntrySize> entryBytes {};
+    entry.Store(entryBytes);
 
     // The image's height counts the colour rows and the mask rows together.
     header.biHeight *= 2;
     header.Store(std::span(colourInfo).first<raster::BitmapInfoHeader::kSize>());
 
     WriteBuffer(stream, fileHeader);
-    WriteBuffer(stream, entry);
+    WriteBuffer(stream, entryBytes);
     WriteBuffer(stream, colourInfo);
     WriteBuffer(stream, colourBits);
     WriteBuffer(stream, maskBits);

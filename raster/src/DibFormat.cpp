@@ -47,4 +47,44 @@ void BitmapInfoHeader::Store(std::span<std::uint8_t, kSize> bytes) const
     Put32(bytes, 36, biClrImportant);
 }
 
+void BitmapFileHeader::Store(std::span<std::uint8_t, kSize> bytes) const
+{
+    Put16(bytes, 0, kSignature); // bfType
+    Put32(bytes, 2, bfSize);
+    Put16(bytes, 6, 0); // bfReserved1
+    Put16(bytes, 8, 0); // bfReserved2
+    Put32(bytes, 10, bfOffBits);
+}
+
+BitmapV5Header BitmapV5Header::Bgra32(std::int32_t width, std::int32_t height)
+{
+    BitmapV5Header h;
+    h.info = BitmapInfoHeader::Uncompressed(width, height, 32);
+    h.info.biSize = kSize;
+    h.info.biCompression = kBiBitfields;
+    h.redMask = 0x00FF0000;
+    h.greenMask = 0x0000FF00;
+    h.blueMask = 0x000000FF;
+    h.alphaMask = 0xFF000000;
+    h.csType = kLcsSrgb;
+    h.intent = kLcsGmImages;
+    return h;
+}
+
+void BitmapV5Header::Store(std::span<std::uint8_t, kSize> bytes) const
+{
+    info.Store(bytes.first<BitmapInfoHeader::kSize>());
+    Put32(bytes, 40, redMask);
+    Put32(bytes, 44, greenMask);
+    Put32(bytes, 48, blueMask);
+    Put32(bytes, 52, alphaMask);
+    Put32(bytes, 56, csType);
+    for (std::size_t at = 60; at < 108; at += 4)
+        Put32(bytes, at, 0); // end points (36 bytes), then the red, green and blue gammas
+    Put32(bytes, 108, intent);
+    Put32(bytes, 112, profileData);
+    Put32(bytes, 116, profileSize);
+    Put32(bytes, 120, 0); // reserved
+}
+
 } // namespace raster

@@ -1,6 +1,8 @@
 #include "Objects.h"
 #include "PixelRows.h"
 
+#include "raster/ArgbView.h"
+
 namespace raster {
 
 using namespace detail;
@@ -30,7 +32,6 @@ HIcon CreateIconIndirect(const IconInfo &info)
 HIcon CreateIconFromArgb(
     const std::uint32_t *argb, std::int32_t width, std::int32_t height, std::int32_t strideBytes)
 {
-    constexpr std::uint32_t kOpaqueFrom = 128; // alpha below this is transparent
     if (!argb || strideBytes < 0 || strideBytes % 4 != 0 || strideBytes / 4 < width)
         return HIcon::Null;
     auto colour = MakeDeviceBitmap(width, height, 1, 32);
@@ -44,7 +45,7 @@ HIcon CreateIconFromArgb(
         auto *maskRow = mask->Row(y);
         for (std::int32_t x = 0; x < width; ++x) {
             const auto pixel = source[x];
-            const bool transparent = (pixel >> 24) < kOpaqueFrom;
+            const bool transparent = MaskedOut(pixel);
             if (transparent)
                 WriteIndex(maskRow, x, 1, 1);
             auto *p = colourRow + 4 * static_cast<std::size_t>(x);

@@ -73,22 +73,6 @@ inline bool IsMasks888(const Masks &masks)
         && masks.blue.mask == kMasks888[2];
 }
 
-inline std::uint32_t ReadIndex(const std::uint8_t *row, std::int32_t x, int depth)
-{
-    const auto bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
-    const auto shift = 8 - depth - static_cast<int>(bit % 8);
-    return (row[bit / 8] >> shift) & ((1u << depth) - 1);
-}
-
-inline void WriteIndex(std::uint8_t *row, std::int32_t x, int depth, std::uint32_t index)
-{
-    const auto bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
-    const auto shift = 8 - depth - static_cast<int>(bit % 8);
-    const auto mask = static_cast<std::uint8_t>(((1u << depth) - 1) << shift);
-    auto &byte = row[bit / 8];
-    byte = static_cast<std::uint8_t>((byte & ~mask) | ((index << shift) & mask));
-}
-
 inline Rgb ReadRgb(const std::uint8_t *row, std::int32_t x, int depth, std::span<const Rgb> table,
     const Masks &masks)
 {

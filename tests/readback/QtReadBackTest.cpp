@@ -46,25 +46,50 @@ TEST_P(QtReadBack, DecodesToThePictureMappedToTheTable)
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     QImageReader reader(&buffer, icon ? QByteArrayLiteral("ico") : QByteArrayLiteral("bmp"));
     ASSERT_TRUE(reader.canRead()) << qPrintable(reader.errorString());
-    const QImage image = reader.read();
-    ASSERT_FALSE(image.isNull()) << qPrintable(reader.errorString());
-    ASSERT_EQ(image.width(), sample.width);
-    ASSERT_EQ(image.height(), sample.height);
-    EXPECT_EQ(image.hasAlphaChannel(), icon) << "icons have a mask, bitmaps none";
-
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    int mismatches = 0;
-    for (int y = 0; y < sample.height && mismatches < 5; ++y)
-        for (int x = 0; x < sample.width && mismatches < 5; ++x) {
-            const auto expected = sample.expected[static_cast<std::size_t>(y * sample.width + x)];
-            const QRgb got = argb.pixel(x, y);
-            const bool same = (expected >> 24) == 0 ? qAlpha(got) == 0 : got == expected;
-            if (!same) {
-                ++mismatches;
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got
-                              << ", expected " << expected;
-            }
+    if (icon) {
+        ASSERT_EQ(reader.imageCount(), static_cast<int>(sample.images.size()));
+    }
+    for (std::size_t i = 0; i < sample.images.size(); ++i) {
+        const auto &expected = sample.images[i];
+        SCOPED_TRACE("image " + std::to_string(i) + ", " + std::to_string(expected.width) + " x "
+            + std::to_string(expected.height));
+        if (i > 0) {
+            ASSERT_TRUE(reader.jumpToImage(static_cast<int>(i)));
         }
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << qPrintable(reader.errorString());
+        ASSERT_EQ(image.width(), expected.width);
+        ASSERT_EQ(image.height(), expected.height);
+        EXPECT_EQ(image.hasAlphaChannel(), sample.alpha)
+            << "icons have a mask or alpha, 32-bit bitmaps alpha, the other bitmaps neither";
+
+        // A reader that premultiplies keeps a half-transparent colour only as exactly as that
+        // allows: there the expected colour goes through the same round trip, within Qt's
+        // rounding. Opaque pixels must be exact.
+        const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        const auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+        int mismatches = 0;
+        for (int y = 0; y < expected.height && mismatches < 5; ++y)
+            for (int x = 0; x < expected.width && mismatches < 5; ++x) {
+                const QRgb want
+                    = expected.expected[static_cast<std::size_t>(y * expected.width + x)];
+                const QRgb got = argb.pixel(x, y);
+                bool same = got == want;
+                if (qAlpha(want) == 0) {
+                    same = qAlpha(got) == 0;
+                } else if (premultiplied && qAlpha(want) < 255) {
+                    const QRgb kept = qUnpremultiply(qPremultiply(want));
+                    same = qAlpha(got) == qAlpha(want) && near(qRed(got), qRed(kept))
+                        && near(qGreen(got), qGreen(kept)) && near(qBlue(got), qBlue(kept));
+                }
+                if (!same) {
+                    ++mismatches;
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got
+                                  << ", expected " << want;
+                }
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

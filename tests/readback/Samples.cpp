@@ -1,12 +1,17 @@
 #include "Samples.h"
 
+#include "FixturePicture.h"
 #include "SamplePicture.h"
 
+#include "encoding/Bitmap32Writer.h"
 #include "encoding/BitmapWriter.h"
+#include "encoding/Icon32Writer.h"
 #include "encoding/IconWriter.h"
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 
@@ -46,10 +51,11 @@ Sample IconSample(std::int32_t size, std::int32_t colours)
     const int bits = colours == 16 ? 4 : 8;
     Sample sample;
     sample.name = "icon" + std::to_string(size) + "_" + std::to_string(colours) + ".ico";
-    sample.width = size;
-    sample.height = size;
+    sample.alpha = true;
+    SampleImage image { size, size, {} };
     for (const auto argb : testsupport::SamplePicture(size, size))
-        sample.expected.push_back((argb >> 24) < 128 ? 0 : Opaque(Mapped(ToRgb(argb), bits)));
+        image.expected.push_back((argb >> 24) < 128 ? 0 : Opaque(Mapped(ToRgb(argb), bits)));
+    sample.images.push_back(std::move(image));
     const auto icon = testsupport::MakeSampleIcon(size, size);
     encoding::MemoryStream stream;
     if (!encoding::SaveToStream(stream, icon.get(), colours))
@@ -64,8 +70,7 @@ Sample BitmapSample(std::int32_t width, std::int32_t height, int bits)
     Sample sample;
     sample.name = "bitmap" + std::to_string(width) + "x" + std::to_string(height) + "_"
         + std::to_string(bits) + ".bmp";
-    sample.width = width;
-    sample.height = height;
+    SampleImage image { width, height, {} };
     raster::Bitmap bitmap;
     bitmap.SetPixelFormat(bits == 4 ? raster::PixelFormat::Bits4
             : bits == 8             ? raster::PixelFormat::Bits8
@@ -74,11 +79,62 @@ Sample BitmapSample(std::int32_t width, std::int32_t height, int bits)
     bitmap.SetWidth(width);
     const auto picture = testsupport::SamplePicture(width, height);
     for (const auto argb : picture)
-        sample.expected.push_back(
+        image.expected.push_back(
             Opaque(Mapped(testsupport::DrawnOver(argb, raster::Rgb { 255, 255, 255 }), bits)));
+    sample.images.push_back(std::move(image));
     bitmap.DrawArgb(picture.data(), width, height, width * 4);
     encoding::MemoryStream stream;
     encoding::WriteBitmap(bitmap, stream);
+    sample.file = stream.Bytes();
+    return sample;
+}
+
+// A 32-bit bitmap: the picture exactly, alpha included.
+Sample Bitmap32Sample(std::int32_t width, std::int32_t height)
+{
+    Sample sample;
+    sample.name = "bitmap" + std::to_string(width) + "x" + std::to_string(height) + "_32.bmp";
+    sample.alpha = true;
+    const auto picture = testsupport::SamplePicture(width, height);
+    sample.images.push_back({ width, height, picture });
+    encoding::MemoryStream stream;
+    encoding::WriteBitmap32(raster::ArgbView(picture, width, height), stream);
+    sample.file = stream.Bytes();
+    return sample;
+}
+
+std::vector<std::uint8_t> FixturePng()
+{
+    std::ifstream in(GLIMMERDECK_FIXTURE_PNG, std::ios::binary);
+    std::vector<std::uint8_t> png(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (png.empty())
+        throw std::runtime_error("cannot read " GLIMMERDECK_FIXTURE_PNG);
+    return png;
+}
+
+// A full-colour icon: each size the picture exactly, alpha included; with `png`, a 256-pixel image
+// as well, the fixture picture as a PNG file.
+Sample FullColourIconSample(
+    const std::string &name, const std::vector<std::int32_t> &sizes, bool png)
+{
+    Sample sample;
+    sample.name = name;
+    sample.alpha = true;
+    // The icon's images refer to these pictures: no push_back may move them.
+    sample.images.reserve(sizes.size() + 1);
+    for (const auto size : sizes)
+        sample.images.push_back({ size, size, testsupport::SamplePicture(size, size) });
+    std::vector<encoding::IconImage> images;
+    for (const auto &image : sample.images)
+        images.emplace_back(raster::ArgbView(image.expected, image.width, image.height));
+    const auto pngBytes = png ? FixturePng() : std::vector<std::uint8_t> {};
+    if (png) {
+        images.emplace_back(encoding::PngImage { 256, pngBytes });
+        sample.images.push_back({ 256, 256, testsupport::FixturePicture(256, 256) });
+    }
+    encoding::MemoryStream stream;
+    encoding::WriteIcon32(images, stream);
     sample.file = stream.Bytes();
     return sample;
 }
@@ -99,6 +155,10 @@ std::vector<Sample> MakeSamples()
         { Size { 32, 32 }, Size { 16, 16 }, Size { 20, 5 }, Size { 13, 7 }, Size { 1, 1 } })
         for (const int bits : { 4, 8, 24 })
             samples.push_back(BitmapSample(size.width, size.height, bits));
+    for (const auto size : { Size { 32, 32 }, Size { 13, 7 }, Size { 1, 1 } })
+        samples.push_back(Bitmap32Sample(size.width, size.height));
+    samples.push_back(FullColourIconSample("icon_full.ico", { 16, 24, 32, 48 }, true));
+    samples.push_back(FullColourIconSample("icon_full_1_21_255.ico", { 1, 21, 255 }, false));
     return samples;
 }
 

@@ -7,17 +7,25 @@
 
 namespace readback {
 
-struct Sample
+// One image of a file and its pixels: 0xAARRGGBB, rows from the top; alpha 0 where the picture is
+// transparent (its colour does not count there).
+struct SampleImage
 {
-    std::string name; // file name, with its extension: "ico" or "bmp"
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<std::uint8_t> file;
-    // 0xAARRGGBB per pixel, rows from the top; alpha 0 where the picture is transparent.
     std::vector<std::uint32_t> expected;
 };
 
-// Icons at 16 and 256 colours and bitmaps at 4, 8 and 24 bits, of several sizes.
+struct Sample
+{
+    std::string name; // file name, with its extension: "ico" or "bmp"
+    std::vector<std::uint8_t> file;
+    std::vector<SampleImage> images; // in the file's order: one, or an icon's sizes ascending
+    bool alpha = false; // a reader keeps an alpha channel: icons and 32-bit bitmaps
+};
+
+// Icons at 16 and 256 colours and bitmaps at 4, 8 and 24 bits, of several sizes; 32-bit bitmaps;
+// full-colour icons of several sizes, one with a 256-pixel PNG image.
 std::vector<Sample> MakeSamples();
 
 } // namespace readback
