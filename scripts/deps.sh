@@ -9,10 +9,12 @@ GLIMMERDECK_RUN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,
-# another icon theme, the desktop-file / AppStream / man page validators, clang with libFuzzer, and
-# clang-format.
+# another icon theme, the desktop-file / AppStream / man page validators, clang with libFuzzer,
+# clang-format, and what the file layer's tests use to set and read attributes, ACLs and file
+# flags and to make a small full disk (attr, acl, e2fsprogs, mount).
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
+  attr acl e2fsprogs mount
   python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
   desktop-file-utils appstream groff-base

@@ -8,8 +8,11 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,10 +53,62 @@ void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text
     box.exec();
 }
 
+struct HeldMessage
+{
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+std::vector<HeldMessage> &HeldMessages()
+{
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+QtMessageHandler &HandlerBeforeStart()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("glimmerdeck: there is no display to open the window on: start GlimmerDeck in "
+                   "a desktop session, or set DISPLAY to a running X server (for example "
+                   "\"Xvfb :1 & DISPLAY=:1 glimmerdeck\"); commands such as \"glimmerdeck list\" "
+                   "need none.\n",
+            stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    HeldMessages().push_back({ type, context.category ? context.category : "", text });
+}
+
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+int &Application::StartingPlatform(int &argc)
 {
+    HeldMessages().clear();
+    HandlerBeforeStart() = qInstallMessageHandler(HoldMessage);
+    return argc;
+}
+
+void Application::PlatformStarted()
+{
+    qInstallMessageHandler(HandlerBeforeStart());
+    std::vector<HeldMessage> held;
+    held.swap(HeldMessages());
+    for (const HeldMessage &message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
+Application::Application(int &argc, char **argv) : QApplication(StartingPlatform(argc), argv)
+{
+    PlatformStarted();
     // fontconfig answers the design font with DejaVu Sans, which is wider than it and clips
     // captions such as "High color"; the condensed face has the same text height, so the
     // layout keeps its scale.

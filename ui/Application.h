@@ -39,6 +39,12 @@ public:
     static void ShowStartupError(std::exception_ptr error);
 
 private:
+    // Qt ends the process when its platform cannot start (no display, or one that does not
+    // answer). While it starts, such an end says so in one sentence with exit status 1, and
+    // Qt's other messages of that moment are held back; they are passed on once it has started.
+    static int &StartingPlatform(int &argc);
+    static void PlatformStarted();
+
     output::MessageHandler m_previousMessageHandler;
 };
 

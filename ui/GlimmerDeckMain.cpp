@@ -383,7 +383,7 @@ void TForm1::SBtnSaveIconClick()
     // False when the icon could not be taken apart: the writer has said so, and there is
     // nothing more to do.
     [[maybe_unused]] const bool written
-        = output::WriteIconFile(icon.Handle(), colours, SaveDialog1->FileName);
+        = output::WriteIconFile(icon.Handle(), colours, SaveDialog1->FilePath());
 }
 
 void TForm1::SBtnSaveBmpClick()
@@ -405,7 +405,7 @@ void TForm1::SBtnSaveBmpClick()
     SaveDialog1->Filter = QStringLiteral("Bitmap Files(*.bmp)|*.bmp");
     if (!SaveDialog1->Execute(this))
         return;
-    output::WriteBitmapFile(bitmap, SaveDialog1->FileName);
+    output::WriteBitmapFile(bitmap, SaveDialog1->FilePath());
 }
 
 std::optional<raster::PixelFormat> TForm1::BitmapPixelFormat() const

@@ -1,5 +1,6 @@
 #include "SaveDialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,6 +21,11 @@ SaveDialog::SaveDialog(QObject *owner) : QObject(owner) { }
 void SaveDialog::SetAnswerForTesting(Answer answer)
 {
     TestingAnswer() = std::move(answer);
+}
+
+std::filesystem::path SaveDialog::FilePath() const
+{
+    return QFile::encodeName(FileName).toStdString();
 }
 
 QStringList SaveDialog::NameFilters(const QString &filter)

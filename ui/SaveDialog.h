@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 class QWidget;
@@ -19,6 +20,9 @@ public:
     QString DefaultExt; // with or without the leading "."
     QString Filter; // "description|pattern" pairs separated by "|"
     QString FileName; // the full path chosen last
+
+    // FileName as the bytes the file system knows it by (the locale's encoding).
+    std::filesystem::path FilePath() const;
 
     // Shows the dialog modally over `parent`. True when a name was confirmed; FileName then
     // holds it. No question is asked when the file exists.

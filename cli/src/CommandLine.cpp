@@ -3,17 +3,22 @@
 #include "Commands.h"
 
 #include "output/FileOutput.h"
+#include "shell/ImageCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -32,8 +37,11 @@ desktop's system icons, without a window and without a display.
 
 Commands:
   list               one line per picture, in the window's order:
-                     index, type name, icon name, picture file (separated by tabs)
+                     index, type name, icon name, picture file (separated by tabs;
+                     a tab, line break, backslash or control character in a column
+                     written \t, \n, \\ or \xHH)
   save INDEX FILE    writes picture INDEX to FILE, as the window's save buttons do
+                     (FILE "-": standard output, which must not be a terminal)
   export FOLDER      writes every picture into FOLDER (made if missing), one file per
                      picture named by its index: 000.bmp, 001.bmp, ...
 
@@ -64,11 +72,6 @@ struct UsageError
     QString text;
 };
 
-void Err(const std::string &text)
-{
-    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
-}
-
 // Qt's option names without their dashes and any "=value".
 std::string_view QtOptionName(std::string_view argument)
 {
@@ -96,6 +99,41 @@ int Index(const QString &text, const char *what)
     return index;
 }
 
+// The options that take a value, as the parser below knows them.
+constexpr std::array<std::string_view, 4> kOptionsWithValue { "theme", "format", "from", "to" };
+
+// A number with a minus sign is an operand (a bad index), not an option.
+bool IsNegativeNumber(std::string_view argument)
+{
+    return argument.size() > 1 && argument.front() == '-'
+        && std::ranges::all_of(argument.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Which arguments are operands: every one that is neither an option nor an option's value, as
+// QCommandLineParser tells them apart; "--" ends the options and is neither.
+enum class Role { Option, Operand, End };
+
+std::vector<Role> Roles(int argc, char **argv)
+{
+    std::vector<Role> roles(static_cast<std::size_t>(argc), Role::Option);
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (optionsEnded || argument.size() < 2 || argument.front() != '-'
+            || IsNegativeNumber(argument)) {
+            roles[static_cast<std::size_t>(i)] = Role::Operand;
+        } else if (argument == "--") {
+            roles[static_cast<std::size_t>(i)] = Role::End;
+            optionsEnded = true;
+        } else if (argument.find('=') == std::string_view::npos
+            && std::ranges::find(kOptionsWithValue, QtOptionName(argument))
+                != kOptionsWithValue.end()) {
+            ++i; // its value
+        }
+    }
+    return roles;
+}
+
 struct Parsed
 {
     enum class Command { Help, Version, List, Save, Export } command = Command::Help;
@@ -103,8 +141,25 @@ struct Parsed
     QString format; // checked when the command runs
 };
 
-Parsed Parse(const QStringList &arguments)
+// `argc` and `argv` as Qt left them, without its own options. Operands are taken from `argv`
+// as bytes, so that a name that is not UTF-8 reaches the file system as given.
+Parsed Parse(int argc, char **argv)
 {
+    // The options first, then the operands after "--", which the parser takes as they are.
+    const QStringList all = QCoreApplication::arguments();
+    const std::vector<Role> roles = Roles(argc, argv);
+    std::vector<int> operands;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (roles[static_cast<std::size_t>(i)] == Role::Option)
+            arguments.append(all.value(i));
+        else if (roles[static_cast<std::size_t>(i)] == Role::Operand)
+            operands.push_back(i);
+    }
+    arguments.append(QStringLiteral("--"));
+    for (const int i : operands)
+        arguments.append(all.value(i));
+
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(
@@ -139,18 +194,18 @@ Parsed Parse(const QStringList &arguments)
 
     const QString command = positional.first();
     QList<const QCommandLineOption *> allowed { &theme };
-    qsizetype operands = 0;
+    qsizetype operandCount = 0;
     if (command == u"list") {
         parsed.command = Parsed::Command::List;
         allowed << &json;
     } else if (command == u"save") {
         parsed.command = Parsed::Command::Save;
         allowed << &format << &small;
-        operands = 2;
+        operandCount = 2;
     } else if (command == u"export") {
         parsed.command = Parsed::Command::Export;
         allowed << &format << &small << &from << &to;
-        operands = 1;
+        operandCount = 1;
     } else {
         throw UsageError { QStringLiteral("unknown command \"%1\"").arg(command) };
     }
@@ -161,27 +216,34 @@ Parsed Parse(const QStringList &arguments)
         if (!known)
             throw UsageError { QStringLiteral("--%1 does not go with %2").arg(name, command) };
     }
-    if (positional.size() - 1 != operands)
-        throw UsageError { operands == 0 ? QStringLiteral("%1 takes no operand").arg(command)
-                                         : QStringLiteral("%1 takes %2")
-                                               .arg(command,
-                                                   operands == 2 ? QStringLiteral("INDEX and FILE")
-                                                                 : QStringLiteral("FOLDER")) };
+    if (positional.size() - 1 != operandCount)
+        throw UsageError { operandCount == 0
+                ? QStringLiteral("%1 takes no operand").arg(command)
+                : QStringLiteral("%1 takes %2")
+                      .arg(command,
+                          operandCount == 2 ? QStringLiteral("INDEX and FILE")
+                                            : QStringLiteral("FOLDER")) };
 
     Request &request = parsed.request;
     request.theme = parser.value(theme);
     request.json = parser.isSet(json);
     request.small = parser.isSet(small);
-    if (operands > 0) {
+    if (operandCount > 0) {
         if (!parser.isSet(format))
             throw UsageError { QStringLiteral("%1 needs --format FORMAT").arg(command) };
         parsed.format = parser.value(format);
     }
     if (parsed.command == Parsed::Command::Save) {
         request.index = Index(positional.at(1), "INDEX");
-        request.path = positional.at(2);
+        const std::string_view file = argv[operands.at(2)];
+        if (file.empty())
+            throw UsageError { QStringLiteral("FILE must be a file's name, not \"\"") };
+        // "-" is standard output, as in tar and ImageMagick.
+        request.path = file == "-" ? std::string_view("/dev/stdout") : file;
     } else if (parsed.command == Parsed::Command::Export) {
-        request.path = positional.at(1);
+        request.path = argv[operands.at(1)];
+        if (request.path.empty())
+            throw UsageError { QStringLiteral("FOLDER must be a folder's name, not \"\"") };
         if (parser.isSet(from))
             request.from = Index(parser.value(from), "--from");
         if (parser.isSet(to))
@@ -195,7 +257,30 @@ Parsed Parse(const QStringList &arguments)
     return parsed;
 }
 
+// The arguments without -platform and its value: a command never needs a display, whatever
+// platform is asked for.
+std::vector<char *> WithoutPlatform(int argc, char **argv)
+{
+    std::vector<char *> kept;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (i > 0 && QtOptionName(argument) == "platform") {
+            if (argument.find('=') == std::string_view::npos)
+                ++i; // its value
+            continue;
+        }
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 } // namespace
+
+void Err(const std::string &text)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+}
 
 bool IsCommandLine(int argc, char **argv)
 {
@@ -214,17 +299,29 @@ bool IsCommandLine(int argc, char **argv)
     return false;
 }
 
-int Run(int argc, char **argv)
+int Run(int givenCount, char **given)
 {
     // No window and no display: the program picks Qt's offscreen platform itself.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char *> arguments = WithoutPlatform(givenCount, given);
+    int argc = static_cast<int>(arguments.size()) - 1;
+    char **argv = arguments.data();
     qInstallMessageHandler(QuietQt);
     const QGuiApplication application(argc, argv);
     output::SetMessageHandler([](const std::string &text) { Err(text); });
+    // A picture file that cannot be read stays blank; the command says which, once.
+    shell::ImageCatalogue::SetUnreadableListener(
+        [reported = std::make_shared<QSet<QString>>()](const QString &file, const QString &reason) {
+            if (!reported->contains(file)) {
+                reported->insert(file);
+                Err("cannot read " + QFile::encodeName(file).toStdString() + ": "
+                    + reason.toStdString());
+            }
+        });
 
     Parsed parsed;
     try {
-        parsed = Parse(QCoreApplication::arguments());
+        parsed = Parse(argc, argv);
     } catch (const UsageError &error) {
         Err(error.text.toStdString());
         std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
@@ -234,11 +331,11 @@ int Run(int argc, char **argv)
     try {
         switch (parsed.command) {
         case Parsed::Command::Help:
-            std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
-            return 0;
+            Print(QByteArray(kHelp.data(), static_cast<qsizetype>(kHelp.size())));
+            break;
         case Parsed::Command::Version:
-            std::printf("%s %s\n", kProgram, GLIMMERDECK_VERSION);
-            return 0;
+            Print(QByteArray(kProgram) + ' ' + GLIMMERDECK_VERSION + '\n');
+            break;
         case Parsed::Command::List:
             List(parsed.request);
             break;

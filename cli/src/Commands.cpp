@@ -9,7 +9,6 @@
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,8 +17,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+#include <unistd.h>
 
 namespace cli {
 
@@ -33,13 +35,6 @@ const std::array<Format, 5> kFormats { {
     { QLatin1String("ico256"), true, raster::PixelFormat::Device, 256, QLatin1String(".ico") },
 } };
 
-void Print(const QByteArray &text)
-{
-    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout)
-        != static_cast<std::size_t>(text.size()))
-        throw Failure(QStringLiteral("Cannot write to standard output"));
-}
-
 // The catalogue and its two image lists, as the window attaches them.
 class Pictures
 {
@@ -48,7 +43,8 @@ public:
     {
         const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
         if (!theme.isEmpty()) {
-            if (!shell::ImageCatalogue::IsThemeInstalled(theme, paths))
+            // A theme is a name, never a path.
+            if (theme.contains(u'/') || !shell::ImageCatalogue::IsThemeInstalled(theme, paths))
                 throw Failure(QStringLiteral("The icon theme \"%1\" is not installed.").arg(theme));
             shell::ImageCatalogue::SetSystem(
                 std::make_shared<const shell::ImageCatalogue>(theme, paths, kLargeSize));
@@ -57,7 +53,18 @@ public:
             QIcon::setThemeName(desktop);
         }
         m_catalogue = shell::ImageCatalogue::System(kLargeSize);
+        // Only what hicolor has is no picture of the theme's own.
+        if (!theme.isEmpty() && (Count() == 0 || !m_catalogue->HasOwnPictures()))
+            throw Failure(QStringLiteral("The icon theme \"%1\" holds no pictures.").arg(theme));
         m_lists = shell::CreateImages(&m_owner, kLargeSize, shell::ImageCatalogue::kSmallSize);
+    }
+
+    // With no theme asked for, an empty catalogue is an answer (a system without an icon
+    // theme), said on standard error.
+    void NoteIfEmpty() const
+    {
+        if (Count() == 0)
+            Err("The catalogue is empty: no installed icon theme gives a picture.");
     }
 
     int Count() const { return m_catalogue ? m_catalogue->Count() : 0; }
@@ -75,7 +82,8 @@ public:
     }
 
     // Picture `index` in `format`, as the window's save buttons write it.
-    void Write(int index, const Format &format, bool small, const QString &path) const
+    void Write(int index, const Format &format, bool small, const std::filesystem::path &path,
+        output::Links links = output::Links::Follow) const
     {
         if (format.icon) {
             // Always the large picture.
@@ -83,7 +91,7 @@ public:
             icon.SetWidth(kLargeSize);
             icon.SetHeight(kLargeSize);
             icon.SetHandle(m_lists.large->GetIcon(index));
-            if (!output::WriteIconFile(icon.Handle(), format.colours, path))
+            if (!output::WriteIconFile(icon.Handle(), format.colours, path, links))
                 throw Reported();
             return;
         }
@@ -91,7 +99,7 @@ public:
         // The depth is fixed while the bitmap is still empty, so the picture is drawn at it.
         bitmap.SetPixelFormat(format.pixels);
         shell::GetImage(small ? *m_lists.small : *m_lists.large, index, bitmap);
-        output::WriteBitmapFile(bitmap, path);
+        output::WriteBitmapFile(bitmap, path, links);
     }
 
 private:
@@ -103,7 +111,48 @@ private:
     shell::SystemImageLists m_lists;
 };
 
+// `text` for one column of a line of `list`: a tab, a line break and a backslash as \t, \n
+// and \\, every other control character (C0, DEL, C1) as \xHH, the rest as UTF-8.
+QByteArray Escaped(const QString &text)
+{
+    QByteArray escaped;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\t')
+            escaped += "\\t";
+        else if (c == U'\n')
+            escaped += "\\n";
+        else if (c == U'\\')
+            escaped += "\\\\";
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            escaped += "\\x" + QByteArray::number(static_cast<uint>(c), 16).rightJustified(2, '0');
+        else
+            escaped += QString::fromUcs4(&c, 1).toUtf8();
+    }
+    return escaped;
+}
+
+// The terminal that `path` names as a descriptor, as the sentence names it; nothing when it
+// names none.
+std::optional<QString> Terminal(const std::filesystem::path &path)
+{
+    const std::optional<int> fd = output::NamedDescriptor(path);
+    if (!fd || isatty(*fd) != 1)
+        return std::nullopt;
+    if (*fd == STDOUT_FILENO)
+        return QStringLiteral("Standard output");
+    if (*fd == STDERR_FILENO)
+        return QStringLiteral("Standard error");
+    return QString::fromStdString(path.native());
+}
+
 } // namespace
+
+void Print(const QByteArray &text)
+{
+    if (std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout)
+        != static_cast<std::size_t>(text.size()))
+        throw Failure(QStringLiteral("Cannot write to standard output"));
+}
 
 const Format *FindFormat(const QString &name)
 {
@@ -126,6 +175,7 @@ QString FormatNames()
 void List(const Request &request)
 {
     const Pictures pictures(request.theme);
+    pictures.NoteIfEmpty();
     if (request.json) {
         QJsonArray entries;
         for (int i = 0; i < pictures.Count(); ++i) {
@@ -141,14 +191,18 @@ void List(const Request &request)
     QByteArray lines;
     for (int i = 0; i < pictures.Count(); ++i) {
         const shell::ImageCatalogue::Entry &entry = pictures.At(i);
-        lines += QString::number(i).toUtf8() + '\t' + entry.typeName.toUtf8() + '\t'
-            + entry.iconName.toUtf8() + '\t' + entry.key.toUtf8() + '\n';
+        lines += QString::number(i).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
+            + Escaped(entry.iconName) + '\t' + Escaped(entry.key) + '\n';
     }
     Print(lines);
 }
 
 void Save(const Request &request)
 {
+    if (const std::optional<QString> terminal = Terminal(request.path))
+        throw Failure(QStringLiteral("%1 is a terminal, which cannot take a picture: redirect it "
+                                     "to a file or a pipe.")
+                          .arg(*terminal));
     const Pictures pictures(request.theme);
     pictures.CheckIndex(request.index);
     const Interruption interruption;
@@ -160,6 +214,7 @@ void Save(const Request &request)
 void Export(const Request &request)
 {
     const Pictures pictures(request.theme);
+    pictures.NoteIfEmpty();
     const int count = pictures.Count();
     const int from = request.from.value_or(0);
     const int to = request.to.value_or(count - 1);
@@ -169,22 +224,25 @@ void Export(const Request &request)
         pictures.CheckIndex(to);
     if (from > to && count > 0)
         throw Failure(QStringLiteral("--from %1 comes after --to %2.").arg(from).arg(to));
-    if (!QDir().mkpath(request.path))
-        throw Failure(QStringLiteral("Cannot create folder %1").arg(request.path));
+    std::error_code folderError;
+    std::filesystem::create_directories(request.path, folderError);
+    if (folderError || !std::filesystem::is_directory(request.path, folderError))
+        throw Failure("Cannot create folder " + request.path.native());
 
     // Names sort as numbers: every index as wide as the largest.
     const int width = static_cast<int>(QString::number(qMax(count - 1, 0)).size());
-    const QDir folder(request.path);
     const int total = qMax(to - from + 1, 0);
     const Interruption interruption;
     Progress progress(total);
     for (int index = from; index <= to; ++index) {
         if (Interruption::Requested())
             Interruption::Obey();
-        const QString path = folder.filePath(
-            QString::number(index).rightJustified(width, u'0') + request.format->extension);
+        const std::filesystem::path path = request.path
+            / (QString::number(index).rightJustified(width, u'0') + request.format->extension)
+                  .toStdString();
         try {
-            pictures.Write(index, *request.format, request.small, path);
+            // The names are ours: a link planted at one is replaced, never written through.
+            pictures.Write(index, *request.format, request.small, path, output::Links::Replace);
         } catch (const Reported &) {
             throw ExportStopped({}, path, index - from);
         } catch (const std::bad_alloc &) {

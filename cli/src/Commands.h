@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@ class Failure : public std::runtime_error
 {
 public:
     explicit Failure(const QString &text) : std::runtime_error(text.toStdString()) { }
+    explicit Failure(const std::string &text) : std::runtime_error(text) { }
 };
 
 // A failure that has been reported already, by the writers' own message.
@@ -48,13 +50,11 @@ public:
 class ExportStopped : public std::runtime_error
 {
 public:
-    ExportStopped(std::string what, const QString &path, int written)
+    ExportStopped(std::string what, const std::filesystem::path &path, int written)
         : std::runtime_error(what),
           cause(std::move(what)),
-          where(QStringLiteral("Export stopped at %1; %2 files written before it.")
-                    .arg(path)
-                    .arg(written)
-                    .toStdString())
+          where("Export stopped at " + path.native() + "; " + std::to_string(written)
+              + " files written before it.")
     { }
 
     std::string cause;
@@ -66,12 +66,17 @@ struct Request
     QString theme; // empty: the desktop's
     bool json = false; // list
     int index = 0; // save
-    QString path; // save: the file; export: the folder
+    std::filesystem::path path; // save: the file ("-" given as /dev/stdout); export: the folder
     const Format *format = nullptr; // save, export
     bool small = false; // bitmaps at the small size
     std::optional<int> from; // export
     std::optional<int> to;
 };
+
+// Says `text` on standard error, after the program's name.
+void Err(const std::string &text);
+// Writes `text` to standard output; throws Failure ("Cannot write to standard output").
+void Print(const QByteArray &text);
 
 void List(const Request &request);
 void Save(const Request &request);

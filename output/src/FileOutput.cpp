@@ -9,16 +9,17 @@
 
 namespace output {
 
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path)
+void WriteBitmapFile(const raster::Bitmap &bitmap, const std::filesystem::path &path, Links links)
 {
-    SafeFile file(path);
+    SafeFile file(path, links);
     encoding::WriteBitmap(bitmap, file);
     file.Commit();
 }
 
-bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path)
+bool WriteIconFile(
+    raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path, Links links)
 {
-    SafeFile file(path);
+    SafeFile file(path, links);
     // Without a commit no file is left and an existing one is kept as it was.
     if (!encoding::SaveToStream(file, icon, colours))
         return false;

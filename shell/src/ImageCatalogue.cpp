@@ -153,6 +153,12 @@ private:
     std::unordered_map<std::uintmax_t, SameSize> m_bySize;
 };
 
+ImageCatalogue::UnreadableListener &Unreadable()
+{
+    static ImageCatalogue::UnreadableListener listener;
+    return listener;
+}
+
 // Vector pictures are drawn at the size they are fitted to.
 QImage ReadFitted(QImageReader &reader, int size)
 {
@@ -176,13 +182,19 @@ QImage LoadPicture(const QString &path, int size)
     QImageReader reader;
     ReadAsNamed(reader, path);
     QImage image = ReadFitted(reader, size);
+    QString reason = reader.errorString();
     if (image.isNull()) {
         // Not what its name says: Qt finds out what it is.
         QImageReader detecting(path);
         image = ReadFitted(detecting, size);
+        if (detecting.error() != QImageReader::UnsupportedFormatError)
+            reason = detecting.errorString();
     }
-    if (image.isNull())
+    if (image.isNull()) {
+        if (Unreadable())
+            Unreadable()(path, reason);
         return {};
+    }
     const QSize fitted = image.size().scaled(size, size, Qt::KeepAspectRatio);
     if (fitted != image.size() && !fitted.isEmpty())
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -190,6 +202,12 @@ QImage LoadPicture(const QString &path, int size)
 }
 
 } // namespace
+
+ImageCatalogue::UnreadableListener ImageCatalogue::SetUnreadableListener(
+    UnreadableListener listener)
+{
+    return std::exchange(Unreadable(), std::move(listener));
+}
 
 ImageCatalogue::ImageCatalogue(
     const QString &themeName, const QStringList &searchPaths, int largeSize)

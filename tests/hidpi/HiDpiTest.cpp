@@ -201,7 +201,7 @@ TEST_P(HiDpiSavedBitmap, FileHasTheListSize)
     raster::Bitmap bitmap;
     bitmap.SetPixelFormat(saved.format);
     shell::GetImage(List(saved.large), 1, bitmap);
-    output::WriteBitmapFile(bitmap, path);
+    output::WriteBitmapFile(bitmap, QFile::encodeName(path).toStdString());
 
     QImageReader reader(path, "bmp");
     const QImage image = reader.read();

@@ -5,10 +5,8 @@
 
 #include "encoding/Stream.h"
 
-#include "SaveFolder.h"
-
-#include <QByteArray>
-#include <QFile>
+#include "Saving.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +14,41 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace output {
 namespace {
 
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
-std::span<const std::uint8_t> Bytes(const QByteArray &bytes)
-{
-    return { reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-        static_cast<std::size_t>(bytes.size()) };
-}
-
-std::string Native(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-struct stat Status(const QString &path)
-{
-    struct stat info = {};
-    if (lstat(Native(path).c_str(), &info) != 0)
-        info.st_mode = 0;
-    return info;
-}
+using test::Bytes;
+using test::kNobody;
+using test::kNoGroup;
+using test::Save;
+using test::SaveAs;
+using test::Status;
 
 // Reads a pipe until its writer closes it, slowly enough that the writer has to wait.
 class SlowPipeReader
 {
 public:
-    explicit SlowPipeReader(const QString &path)
-        : m_fd(open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    explicit SlowPipeReader(const fs::path &path)
+        : m_fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
     {
         if (m_fd >= 0)
             m_thread = std::thread([this] { Run(); });
@@ -75,7 +64,7 @@ public:
     SlowPipeReader &operator=(const SlowPipeReader &) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
-    QByteArray Received()
+    std::string Received()
     {
         if (m_thread.joinable())
             m_thread.join();
@@ -91,8 +80,8 @@ private:
         while (std::chrono::steady_clock::now() < end) {
             const ssize_t got = read(m_fd, buffer, sizeof buffer);
             if (got > 0) {
-                m_received.append(buffer, got);
-            } else if (got == 0 && m_writerSeen && !m_received.isEmpty()) {
+                m_received.append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 && m_writerSeen && !m_received.empty()) {
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -101,100 +90,57 @@ private:
     }
 
     int m_fd;
-    QByteArray m_received;
+    std::string m_received;
     bool m_writerSeen = false;
     std::thread m_thread;
 };
 
-class SafeFileTargetTest : public ::testing::Test, protected testsupport::SaveFolder
+class SafeFileTargetTest : public ::testing::Test, protected testsupport::TempFolder
 {
 protected:
-    // Writes `bytes` to `path` and commits; the error text, or nothing on success.
-    static std::optional<std::string> Save(const QString &path, const QByteArray &bytes)
+    std::string CannotCreate(const fs::path &path) const
     {
-        try {
-            SafeFile file(path);
-            encoding::WriteBuffer(file, Bytes(bytes));
-            file.Commit();
-        } catch (const std::exception &error) {
-            return std::string(error.what());
-        }
-        return std::nullopt;
+        return "Cannot create file " + path.native();
     }
 
-    // As `user` in a child process, so that root can try what a plain user meets.
-    static std::optional<std::string> SaveAs(
-        uid_t user, const QString &path, const QByteArray &bytes)
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return "no pipe";
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            if (setgid(kNoGroup) != 0 || setuid(user) != 0)
-                _exit(4);
-            const std::optional<std::string> error = Save(path, bytes);
-            const std::string text = error ? *error : std::string();
-            const bool sent
-                = write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            _exit(sent ? (error ? 1 : 0) : 5);
-        }
-        close(pipeEnds[1]);
-        std::string text;
-        char buffer[512];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(got));
-        close(pipeEnds[0]);
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return "the child failed";
-        if (WEXITSTATUS(status) > 1)
-            return "the child failed with " + std::to_string(WEXITSTATUS(status));
-        return WEXITSTATUS(status) == 0 ? std::nullopt : std::optional<std::string>(text);
-    }
-
-    std::string CannotCreate(const QString &path) const
-    {
-        return "Cannot create file " + path.toStdString();
-    }
-
-    const QByteArray m_old = QByteArrayLiteral("the old content, longer than the new one");
-    const QByteArray m_new = QByteArrayLiteral("new");
+    const std::string m_old = "the old content, longer than the new one";
+    const std::string m_new = "new";
 };
 
 TEST_F(SafeFileTargetTest, PipeWithAReaderStaysAPipeAndTheReaderGetsEveryByte)
 {
-    const QString path = PathOf("pipe");
-    ASSERT_EQ(mkfifo(Native(path).c_str(), 0644), 0);
+    const fs::path path = PathOf("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     SlowPipeReader reader(path);
     ASSERT_TRUE(reader.IsOpen());
-    const QByteArray big = QByteArray("0123456789abcdef").repeated(20000); // past a pipe's buffer
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "0123456789abcdef"; // past a pipe's buffer
     EXPECT_EQ(Save(path, big), std::nullopt);
     EXPECT_EQ(reader.Received(), big);
     EXPECT_TRUE(S_ISFIFO(Status(path).st_mode));
     EXPECT_EQ(Status(path).st_nlink, 1U);
-    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("pipe") });
+    EXPECT_EQ(FolderContents(), Names { "pipe" });
 }
 
 TEST_F(SafeFileTargetTest, PipeWithoutAReaderCannotBeCreatedAtOnce)
 {
-    const QString path = PathOf("pipe");
-    ASSERT_EQ(mkfifo(Native(path).c_str(), 0644), 0);
+    const fs::path path = PathOf("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Save(path, m_new), CannotCreate(path));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(S_ISFIFO(Status(path).st_mode));
-    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("pipe") });
+    EXPECT_EQ(FolderContents(), Names { "pipe" });
 }
 
 // A reader that goes away part way: the save fails with the write error, and the process
 // lives on (no SIGPIPE).
 TEST_F(SafeFileTargetTest, PipeWhoseReaderLeavesGivesAWriteError)
 {
-    const QString path = PathOf("pipe");
-    ASSERT_EQ(mkfifo(Native(path).c_str(), 0644), 0);
-    const int reader = open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const fs::path path = PathOf("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     SafeFile file(path);
     close(reader);
@@ -203,7 +149,7 @@ TEST_F(SafeFileTargetTest, PipeWhoseReaderLeavesGivesAWriteError)
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
     EXPECT_TRUE(S_ISFIFO(Status(path).st_mode));
-    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("pipe") });
+    EXPECT_EQ(FolderContents(), Names { "pipe" });
 }
 
 // Copies of /dev/null and /dev/full, made in the save folder where the test may make devices.
@@ -222,11 +168,11 @@ class SafeFileDeviceTest : public SafeFileTargetTest,
 TEST_P(SafeFileDeviceTest, DeviceIsWrittenIntoAndNeverReplaced)
 {
     const DeviceCase &c = GetParam();
-    const QString path = PathOf(c.name);
+    const fs::path path = PathOf(c.name);
     const dev_t device = makedev(1, c.minor);
-    if (mknod(Native(path).c_str(), S_IFCHR | 0666, device) != 0)
+    if (mknod(path.c_str(), S_IFCHR | 0666, device) != 0)
         GTEST_SKIP() << "may not make a device node here: " << std::strerror(errno);
-    const int probe = open(Native(path).c_str(), O_WRONLY | O_CLOEXEC);
+    const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (probe < 0)
         GTEST_SKIP() << "may not open a device node here: " << std::strerror(errno);
     close(probe);
@@ -240,7 +186,7 @@ TEST_P(SafeFileDeviceTest, DeviceIsWrittenIntoAndNeverReplaced)
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     EXPECT_EQ(after.st_rdev, device);
     EXPECT_EQ(after.st_nlink, 1U);
-    EXPECT_EQ(FolderContents(), QStringList { QString::fromLatin1(c.name) });
+    EXPECT_EQ(FolderContents(), Names { c.name });
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SafeFileDeviceTest,
@@ -249,54 +195,53 @@ INSTANTIATE_TEST_SUITE_P(Devices, SafeFileDeviceTest,
 
 TEST_F(SafeFileTargetTest, HardLinkedFileIsWrittenInPlaceUnderEveryName)
 {
-    const QString first = PathOf("first");
-    const QString second = PathOf("second");
-    WriteFile(first, m_old);
-    ASSERT_EQ(link(Native(first).c_str(), Native(second).c_str()), 0);
+    const fs::path first = PathOf("first");
+    const fs::path second = PathOf("second");
+    WriteBytes(first, m_old);
+    ASSERT_EQ(link(first.c_str(), second.c_str()), 0);
     const ino_t inode = Status(first).st_ino;
     EXPECT_EQ(Save(first, m_new), std::nullopt);
-    EXPECT_EQ(ReadFile(first), m_new);
-    EXPECT_EQ(ReadFile(second), m_new);
+    EXPECT_EQ(ReadBytes(first), m_new);
+    EXPECT_EQ(ReadBytes(second), m_new);
     EXPECT_EQ(Status(first).st_ino, inode);
     EXPECT_EQ(Status(first).st_nlink, 2U);
     EXPECT_TRUE(S_ISREG(Status(first).st_mode));
-    EXPECT_EQ(
-        FolderContents(), (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+    EXPECT_EQ(FolderContents(), (Names { "first", "second" }));
 }
 
 TEST_F(SafeFileTargetTest, PlainFileIsReplacedKeepingItsPermissions)
 {
-    const QString path = PathOf("plain");
-    WriteFile(path, m_old);
-    ASSERT_EQ(chmod(Native(path).c_str(), 0640), 0);
+    const fs::path path = PathOf("plain");
+    WriteBytes(path, m_old);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     EXPECT_EQ(Save(path, m_new), std::nullopt);
-    EXPECT_EQ(ReadFile(path), m_new);
+    EXPECT_EQ(ReadBytes(path), m_new);
     const struct stat after = Status(path);
     EXPECT_TRUE(S_ISREG(after.st_mode));
     EXPECT_EQ(after.st_mode & 07777, 0640U);
     EXPECT_EQ(after.st_nlink, 1U);
-    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("plain") });
+    EXPECT_EQ(FolderContents(), Names { "plain" });
 }
 
 TEST_F(SafeFileTargetTest, LongestNameIsReplaced)
 {
-    const QString name(255, u'n');
-    const QString path = PathOf(name);
-    WriteFile(path, m_old);
+    const std::string name(255, 'n');
+    const fs::path path = PathOf(name);
+    WriteBytes(path, m_old);
     EXPECT_EQ(Save(path, m_new), std::nullopt);
-    EXPECT_EQ(ReadFile(path), m_new);
+    EXPECT_EQ(ReadBytes(path), m_new);
     EXPECT_TRUE(S_ISREG(Status(path).st_mode));
     EXPECT_EQ(Status(path).st_nlink, 1U);
-    EXPECT_EQ(FolderContents(), QStringList { name });
+    EXPECT_EQ(FolderContents(), Names { name });
 }
 
 TEST_F(SafeFileTargetTest, NameLongerThanTheFolderAllowsCannotBeCreated)
 {
     for (const int length : { 256, 257 }) {
-        const QString path = PathOf(QString(length, u'n'));
+        const fs::path path = PathOf(std::string(static_cast<std::size_t>(length), 'n'));
         EXPECT_EQ(Save(path, m_new), CannotCreate(path)) << length;
     }
-    EXPECT_TRUE(FolderContents().isEmpty());
+    EXPECT_TRUE(FolderContents().empty());
 }
 
 // As root the file belongs to another user; the save must leave owner and mode alone.
@@ -304,69 +249,69 @@ TEST_F(SafeFileTargetTest, FileOfAnotherUserKeepsItsOwnerAndPermissions)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
-    const QString path = PathOf("theirs");
-    WriteFile(path, m_old);
-    ASSERT_EQ(chown(Native(path).c_str(), kNobody, kNoGroup), 0);
-    ASSERT_EQ(chmod(Native(path).c_str(), 0604), 0);
+    const fs::path path = PathOf("theirs");
+    WriteBytes(path, m_old);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
     EXPECT_EQ(Save(path, m_new), std::nullopt);
-    EXPECT_EQ(ReadFile(path), m_new);
+    EXPECT_EQ(ReadBytes(path), m_new);
     const struct stat after = Status(path);
     EXPECT_EQ(after.st_uid, kNobody);
     EXPECT_EQ(after.st_gid, kNoGroup);
     EXPECT_EQ(after.st_mode & 07777, 0604U);
     EXPECT_EQ(after.st_nlink, 1U);
-    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("theirs") });
+    EXPECT_EQ(FolderContents(), Names { "theirs" });
 }
 
 // A writable file in a folder the user may not change: written in place. As root the save
 // runs in a child that has become another user.
 TEST_F(SafeFileTargetTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
-    const QString path = PathOf("writable");
-    WriteFile(path, m_old);
-    ASSERT_EQ(chmod(Native(path).c_str(), 0666), 0);
+    const fs::path path = PathOf("writable");
+    WriteBytes(path, m_old);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
     const uid_t owner = Status(path).st_uid;
     std::optional<std::string> error;
     if (geteuid() == 0) {
-        ASSERT_EQ(chmod(Native(FolderPath()).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(FolderPath().c_str(), 0755), 0);
         error = SaveAs(kNobody, path, m_new);
-        const QString uncreatable = PathOf("new");
+        const fs::path uncreatable = PathOf("new");
         EXPECT_EQ(SaveAs(kNobody, uncreatable, m_new), CannotCreate(uncreatable));
     } else {
-        ASSERT_EQ(chmod(Native(FolderPath()).c_str(), 0555), 0);
+        ASSERT_EQ(chmod(FolderPath().c_str(), 0555), 0);
         error = Save(path, m_new);
-        chmod(Native(FolderPath()).c_str(), 0700);
+        chmod(FolderPath().c_str(), 0700);
     }
     EXPECT_EQ(error, std::nullopt);
-    EXPECT_EQ(ReadFile(path), m_new);
+    EXPECT_EQ(ReadBytes(path), m_new);
     EXPECT_EQ(Status(path).st_uid, owner);
     EXPECT_EQ(Status(path).st_nlink, 1U);
-    EXPECT_EQ(FolderContents(), QStringList { QStringLiteral("writable") });
+    EXPECT_EQ(FolderContents(), Names { "writable" });
 }
 
 TEST_F(SafeFileTargetTest, LinkToAPipeIsWrittenThroughToThePipe)
 {
-    const QString pipePath = PathOf("pipe");
-    const QString link = PathOf("link");
-    ASSERT_EQ(mkfifo(Native(pipePath).c_str(), 0644), 0);
-    ASSERT_EQ(symlink("pipe", Native(link).c_str()), 0);
+    const fs::path pipePath = PathOf("pipe");
+    const fs::path link = PathOf("link");
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("pipe", link.c_str()), 0);
     SlowPipeReader reader(pipePath);
     ASSERT_TRUE(reader.IsOpen());
     EXPECT_EQ(Save(link, m_new), std::nullopt);
     EXPECT_EQ(reader.Received(), m_new);
     EXPECT_TRUE(S_ISLNK(Status(link).st_mode));
     EXPECT_TRUE(S_ISFIFO(Status(pipePath).st_mode));
-    EXPECT_EQ(FolderContents(), (QStringList { QStringLiteral("link"), QStringLiteral("pipe") }));
+    EXPECT_EQ(FolderContents(), (Names { "link", "pipe" }));
 }
 
 TEST_F(SafeFileTargetTest, DanglingLinkCreatesItsTarget)
 {
-    const QString link = PathOf("link");
-    ASSERT_EQ(symlink("made", Native(link).c_str()), 0);
+    const fs::path link = PathOf("link");
+    ASSERT_EQ(symlink("made", link.c_str()), 0);
     EXPECT_EQ(Save(link, m_new), std::nullopt);
     EXPECT_TRUE(S_ISLNK(Status(link).st_mode));
-    EXPECT_EQ(ReadFile(PathOf("made")), m_new);
-    EXPECT_EQ(FolderContents(), (QStringList { QStringLiteral("link"), QStringLiteral("made") }));
+    EXPECT_EQ(ReadBytes(PathOf("made")), m_new);
+    EXPECT_EQ(FolderContents(), (Names { "link", "made" }));
 }
 
 } // namespace

@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -70,6 +75,74 @@ CommandResult CommandRun::Run(const QStringList &arguments, int timeoutMs) const
     }
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
+    return result;
+}
+
+CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, int output) const
+{
+    std::vector<QByteArray> bytes { QFile::encodeName(m_program) };
+    for (const std::string &argument : arguments)
+        bytes.emplace_back(argument.data(), static_cast<qsizetype>(argument.size()));
+    std::vector<QByteArray> environment;
+    for (const QString &variable : Environment())
+        environment.push_back(variable.toLocal8Bit());
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+    for (QByteArray &argument : bytes)
+        argv.push_back(argument.data());
+    for (QByteArray &variable : environment)
+        envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    CommandResult result;
+    int out[2] = { -1, -1 };
+    int err[2] = { -1, -1 };
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        return result;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        if (output == kClosed)
+            close(STDOUT_FILENO);
+        else
+            dup2(output == kPipe ? out[1] : output, STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    pollfd ends[2] = { { out[0], POLLIN, 0 }, { err[0], POLLIN, 0 } };
+    QByteArray *into[2] = { &result.out, &result.err };
+    int open = 2;
+    while (open > 0 && poll(ends, 2, 60000) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                into[i]->append(buffer, got);
+            } else {
+                close(ends[i].fd);
+                ends[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    if (open > 0 && child > 0)
+        kill(child, SIGKILL); // it did not end in time
+    for (const pollfd &end : ends) {
+        if (end.fd >= 0)
+            close(end.fd);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        result.finished = true;
+        result.exitCode = WEXITSTATUS(status);
+    }
     return result;
 }
 

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 namespace testsupport {
 
 struct CommandResult
@@ -33,6 +36,11 @@ public:
     QString ConfigFolder() const;
 
     CommandResult Run(const QStringList &arguments, int timeoutMs = 60000) const;
+    // Arguments as bytes (any, not only UTF-8), with `output` as standard output: a descriptor
+    // the caller opened, kPipe (the bytes come back in `out`) or kClosed.
+    static constexpr int kPipe = -1;
+    static constexpr int kClosed = -2;
+    CommandResult RunBytes(const std::vector<std::string> &arguments, int output = kPipe) const;
     // Started, not waited for.
     void Start(QProcess &process, const QStringList &arguments) const;
     const QString &Program() const { return m_program; }

@@ -2,25 +2,29 @@
 // file kinds go through SafeFile, so a failed save never harms what is already there.
 #pragma once
 
+#include "output/SafeFile.h"
+
 #include "encoding/Messages.h"
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <filesystem>
 
 namespace output {
 
 // Writes `bitmap` (its depth and pixels as prepared) as a .bmp file at `path`. Throws
-// FileCreateError ("Cannot create file <path>") or encoding::StreamWriteError.
-void WriteBitmapFile(const raster::Bitmap &bitmap, const QString &path);
+// FileCreateError ("Cannot create file <path>") or encoding::StreamWriteError. `links` says
+// what a symbolic link at `path` means.
+void WriteBitmapFile(
+    const raster::Bitmap &bitmap, const std::filesystem::path &path, Links links = Links::Follow);
 
 // Writes `icon` as a single-image .ico file at `path` at a colour request of 16 or 256 (0
 // keeps the icon's own depth). False when the icon cannot be taken apart: the writer has said
 // so through the message handler, no file is left and an existing one is kept as it was. Throws
 // as WriteBitmapFile does, and what encoding::SaveToStream throws.
-bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const QString &path);
+bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path,
+    Links links = Links::Follow);
 
 // Where the writers' messages ("Invalid Bitmap", "ERROR - unable to retrive IconInfo") go.
 // Returns the previous handler; without one they go to standard error.

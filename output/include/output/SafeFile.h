@@ -1,27 +1,45 @@
 // File output that never loses an existing file. Where the result cannot be told apart from
 // writing in place (no file yet, or a regular file with one link, owned by us, in a folder we
-// may write), the bytes go to a temporary file beside the target, which replaces it only when
-// every byte is written; a failed or abandoned save leaves the target exactly as it was and no
-// temporary file. Every other target (a pipe, a device, a file with other links or another
-// owner, a file in a folder we may not write) is opened, emptied and written in place, as a
-// plain file stream would. Symbolic links are followed to their target.
+// may write, whose attributes and ACL the new file can be given), the bytes go to a new file
+// beside the target, unnamed where the file system allows it, which replaces the target only
+// when every byte is written; a failed, abandoned or killed save leaves the target exactly as it
+// was and nothing incomplete beside it. A regular file that must keep its identity (other hard
+// links, another owner, a folder we may not write, attributes we cannot give a new file) is
+// overwritten in place only once the whole new content is known and room for it is reserved;
+// when the write still fails, its old bytes and length are put back. Pipes and devices, and
+// /dev/stdout, /dev/stderr and /dev/fd/N (the descriptor they name, at its offset), are
+// written as a plain file stream would.
 #pragma once
 
 #include "encoding/Stream.h"
 
-#include <QString>
-
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace output {
 
-// "Cannot create file %s"
+// "Cannot create file %s", with the name's bytes as given.
 class FileCreateError : public std::runtime_error
 {
 public:
-    explicit FileCreateError(const QString &path);
+    explicit FileCreateError(const std::filesystem::path &path);
+};
+
+// The descriptor that /dev/stdout, /dev/stderr or /dev/fd/N names, which SafeFile writes
+// through; nothing for any other name.
+std::optional<int> NamedDescriptor(const std::filesystem::path &path);
+
+// What a symbolic link at the name means.
+enum class Links {
+    // A name the user chose: written through to the file the link leads to.
+    Follow,
+    // A name the program made up (an export's files): a link there is replaced by the new file,
+    // and never followed, not even one put there after the name was checked.
+    Replace,
 };
 
 // An open file descriptor, closed when it goes.
@@ -55,25 +73,39 @@ private:
 class SafeFile final : public encoding::OutputStream
 {
 public:
-    // Throws FileCreateError when the file cannot be created, opened for writing or emptied.
-    // Never blocks: a pipe without a reader cannot be opened.
-    explicit SafeFile(const QString &path);
-    // Without Commit(): the temporary file is removed; a file written in place keeps what was
-    // written.
+    // Throws FileCreateError when the file cannot be created or opened for writing. Never
+    // blocks: a pipe without a reader cannot be opened.
+    explicit SafeFile(const std::filesystem::path &path, Links links = Links::Follow);
+    // Without Commit(): the new file is dropped and an existing regular file is kept as it was;
+    // a pipe or a device keeps what was written.
     ~SafeFile() override;
     SafeFile(const SafeFile &) = delete;
     SafeFile &operator=(const SafeFile &) = delete;
 
     std::size_t Write(std::span<const std::uint8_t> bytes) override;
-    // Finishes the file (renames the temporary file over the target); throws
-    // encoding::StreamWriteError on failure.
+    // Finishes the file (names the new file, or overwrites the file in place); throws
+    // encoding::StreamWriteError on failure, when the target is as it was.
     void Commit();
 
 private:
-    std::string m_target; // the file finally written, links followed
-    std::string m_temporary; // empty when writing in place
-    bool m_replaces = false; // the temporary file takes an existing file's place
+    enum class Mode {
+        Stream, // written as it comes: a pipe, a device, a descriptor
+        InPlace, // a regular file overwritten at Commit() from m_content
+        Replace, // a new file that takes the name at Commit()
+    };
+
+    void OpenReplacement(bool replacesFile);
+    void OverwriteInPlace();
+    void NameReplacement();
+
+    Mode m_mode = Mode::Stream;
+    FileDescriptor m_folder; // the folder of the file finally written (links followed or not)
+    std::string m_base; // its name in that folder
+    std::string m_temporary; // a named temporary file in m_folder, when it has a name
+    bool m_unnamed = false; // the new file has no name yet (O_TMPFILE)
+    bool m_replaces = false; // the new file takes an existing file's place
     FileDescriptor m_file;
+    std::vector<std::uint8_t> m_content; // in place: the whole new content
 };
 
 } // namespace output

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -55,7 +56,14 @@ public:
     // $HOME/.icons, $XDG_DATA_HOME/icons, each $XDG_DATA_DIRS/icons, /usr/share/pixmaps.
     static QStringList DefaultSearchPaths();
 
+    // Told of each picture file that cannot be read (the picture stays blank): the file and
+    // Qt's reason. Returns the previous listener; without one nothing is said.
+    using UnreadableListener = std::function<void(const QString &file, const QString &reason)>;
+    static UnreadableListener SetUnreadableListener(UnreadableListener listener);
+
     QString ThemeName() const;
+    // Whether some picture comes from the theme itself, not only from hicolor.
+    bool HasOwnPictures() const { return m_ownPictures; }
     int Count() const;
     const Entry &At(int index) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
