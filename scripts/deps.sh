@@ -9,14 +9,16 @@ GLIMMERDECK_RUN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,
-# another icon theme, the desktop-file / AppStream / man page validators, clang with libFuzzer, and
-# clang-format.
+# another icon theme, the desktop-file / AppStream / man page validators, clang with libFuzzer,
+# clang-format, the desktop's icon cache tool (to write themes' caches as their packages do), and
+# valgrind (instruction counts of the start-up, for the benchmarks).
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   python3 python3-pil python3-xlib imagemagick icoutils
   breeze-icon-theme
   desktop-file-utils appstream groff-base
   clang libclang-rt-14-dev clang-format
+  gtk-update-icon-cache valgrind
 )
 # Packaging: cpack's Debian generator finds the program's libraries with dpkg-shlibdeps and file.
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -132,7 +132,7 @@ void List(const Request &request)
             entries.append(QJsonObject { { QStringLiteral("index"), i },
                 { QStringLiteral("typeName"), entry.typeName },
                 { QStringLiteral("iconName"), entry.iconName },
-                { QStringLiteral("file"), entry.key } });
+                { QStringLiteral("file"), entry.file } });
         }
         Print(QJsonDocument(entries).toJson(QJsonDocument::Indented));
         return;
@@ -141,7 +141,7 @@ void List(const Request &request)
     for (int i = 0; i < pictures.Count(); ++i) {
         const shell::ImageCatalogue::Entry &entry = pictures.At(i);
         lines += QString::number(i).toUtf8() + '\t' + entry.typeName.toUtf8() + '\t'
-            + entry.iconName.toUtf8() + '\t' + entry.key.toUtf8() + '\n';
+            + entry.iconName.toUtf8() + '\t' + entry.file.toUtf8() + '\n';
     }
     Print(lines);
 }
