@@ -109,9 +109,14 @@ private:
     void AddTheme(const QString &name, const QStringList &searchPaths);
     void ListFolder(const QString &path, int theme, int dir);
     static bool ReadCache(const QString &folder, const Theme &theme, CachedFiles &files);
-    void AddCachedFolder(
-        const QString &path, int theme, int dir, const std::vector<CachedFile> &files);
+    void AddCachedFolder(const QString &themeFolder, const QString &relative, int theme, int dir,
+        const std::vector<CachedFile> &files);
     void AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type);
+    // Sets `resolved` to the plain file `path` leads to through links, or empty; true when
+    // `path` itself is that file.
+    bool ResolveLinks(const QString &path, QString &resolved) const;
+    // The folder with every link resolved, or empty when it is no folder; asked once per path.
+    QString CanonicalFolder(const QString &path) const;
     bool MatchesSize(const SubDir &dir, int size) const;
     int SizeDistance(const SubDir &dir, int size) const;
 
@@ -126,6 +131,7 @@ private:
         std::int32_t file = -1;
     };
     QHash<QString, FirstFile> m_byName; // the first file of each name
+    mutable QHash<QString, QString> m_canonicalFolders; // folder path -> the same resolved
 };
 
 } // namespace shell

@@ -91,6 +91,11 @@ void ExpectSameFiles(const IconTheme &cached, const IconTheme &listed)
             const int b = listed.Find(name, size);
             ASSERT_EQ(cached.Path(a), listed.Path(b)) << name.toStdString() << " at " << size;
             EXPECT_EQ(cached.CanonicalPath(a), listed.CanonicalPath(b)) << name.toStdString();
+            // What the system makes of the path, links and all.
+            const QFileInfo info(listed.Path(b));
+            EXPECT_EQ(listed.CanonicalPath(b),
+                b >= 0 && info.isFile() ? info.canonicalFilePath() : QString())
+                << name.toStdString();
             EXPECT_EQ(cached.IsOwnFile(a), listed.IsOwnFile(b)) << name.toStdString();
         }
     }
