@@ -183,7 +183,7 @@ void List(const Request &request)
             entries.append(QJsonObject { { QStringLiteral("index"), i },
                 { QStringLiteral("typeName"), entry.typeName },
                 { QStringLiteral("iconName"), entry.iconName },
-                { QStringLiteral("file"), entry.key } });
+                { QStringLiteral("file"), entry.file } });
         }
         Print(QJsonDocument(entries).toJson(QJsonDocument::Indented));
         return;
@@ -192,7 +192,7 @@ void List(const Request &request)
     for (int i = 0; i < pictures.Count(); ++i) {
         const shell::ImageCatalogue::Entry &entry = pictures.At(i);
         lines += QString::number(i).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
-            + Escaped(entry.iconName) + '\t' + Escaped(entry.key) + '\n';
+            + Escaped(entry.iconName) + '\t' + Escaped(entry.file) + '\n';
     }
     Print(lines);
 }
