@@ -5,7 +5,8 @@
 #include "Hints.h"
 #include "RadioButton.h"
 
-#include "output/FileOutput.h"
+#include "formats/Formats.h"
+#include "formats/Save.h"
 #include "shell/ImageList.h"
 
 #include <QApplication>
@@ -31,9 +32,6 @@ constexpr int kPreviewLeft = 56;
 // Ids of the size choice; the depth choice's ids are its bits per pixel.
 constexpr int kLargeId = 0;
 constexpr int kSmallId = 1;
-// Colour requests of the icon writer.
-constexpr std::int32_t kSixteenColours = 16;
-constexpr std::int32_t kTwoHundredFiftySixColours = 256;
 
 // A line may run this far past the label and lose that much of its last glyph's edge rather
 // than drop its last word onto a line the label has no room for ("Image ->" in a condensed
@@ -369,9 +367,8 @@ void TForm1::SBtnSaveIconClick()
     // On an icon that holds no image yet these only record the size asked for.
     icon.SetWidth(FIconWidth);
     icon.SetHeight(FIconHeight);
-    // Always the large picture, whatever size the list shows.
-    if (const shell::ImageList *large = ListView1->LargeImages())
-        icon.SetHandle(large->GetIcon(ListView1->Items().At(selected).imageIndex));
+    // The icon rows' picture, whatever size the list shows.
+    icon.SetHandle(formats::MakeIcon(Pictures(), ListView1->Items().At(selected).imageIndex));
     // The preview keeps its own copy, so it goes on showing the icon whatever happens next.
     ShowPreview(shell::ToQImage(icon.Handle()));
 
@@ -382,11 +379,12 @@ void TForm1::SBtnSaveIconClick()
         return;
 
     // Read after the dialog: the depth the user sees when the file is written.
-    const std::int32_t colours = IconColourRequest();
+    const formats::Format *format
+        = formats::ForButton(formats::Button::Icon, m_depthChoice->checkedId());
     // False when the icon could not be taken apart: the writer has said so, and there is
     // nothing more to do.
     [[maybe_unused]] const bool written
-        = output::WriteIconFile(icon.Handle(), colours, SaveDialog1->FilePath());
+        = formats::WriteIcon(format, icon.Handle(), SaveDialog1->FilePath());
 }
 
 void TForm1::SBtnSaveBmpClick()
@@ -399,8 +397,8 @@ void TForm1::SBtnSaveBmpClick()
 
     raster::Bitmap bitmap;
     // The depth is fixed while the bitmap is still empty, so the picture is drawn at it.
-    if (const std::optional<raster::PixelFormat> format = BitmapPixelFormat())
-        bitmap.SetPixelFormat(*format);
+    formats::PrepareBitmap(
+        formats::ForButton(formats::Button::Bitmap, m_depthChoice->checkedId()), bitmap);
     GetImage(ListView1->Items().At(selected).imageIndex, bitmap);
 
     SaveDialog1->Title = QStringLiteral("Save slected image to Bitmap File");
@@ -408,35 +406,12 @@ void TForm1::SBtnSaveBmpClick()
     SaveDialog1->Filter = QStringLiteral("Bitmap Files(*.bmp)|*.bmp");
     if (!SaveDialog1->Execute(this))
         return;
-    output::WriteBitmapFile(bitmap, SaveDialog1->FilePath());
+    formats::WriteBitmap(bitmap, SaveDialog1->FilePath());
 }
 
-std::optional<raster::PixelFormat> TForm1::BitmapPixelFormat() const
+formats::Pictures TForm1::Pictures() const
 {
-    switch (m_depthChoice->checkedId()) {
-    case 4:
-        return raster::PixelFormat::Bits4;
-    case 8:
-        return raster::PixelFormat::Bits8;
-    case 24:
-        return raster::PixelFormat::Bits24;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::int32_t TForm1::IconColourRequest() const
-{
-    // No icon of more than 8 bits per pixel is written: "High color" gives 256 colours too.
-    switch (m_depthChoice->checkedId()) {
-    case 4:
-        return kSixteenColours;
-    case 8:
-    case 24:
-        return kTwoHundredFiftySixColours;
-    default:
-        return 0;
-    }
+    return formats::Pictures { {}, ListView1->LargeImages(), ListView1->SmallImages() };
 }
 
 raster::Bitmap &TForm1::GetImage(int index, raster::Bitmap &bitmap)
@@ -445,7 +420,7 @@ raster::Bitmap &TForm1::GetImage(int index, raster::Bitmap &bitmap)
         = RBtnLargeIcon->isChecked() ? ListView1->LargeImages() : ListView1->SmallImages();
     if (!images)
         return bitmap;
-    return shell::GetImage(*images, index, bitmap);
+    return formats::DrawBitmap(images, index, bitmap);
 }
 
 void TForm1::GroupBox2Click()

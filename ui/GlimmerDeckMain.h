@@ -8,6 +8,7 @@
 #include "SaveDialog.h"
 #include "SpeedButton.h"
 
+#include "formats/Save.h"
 #include "shell/ImageList.h"
 
 #include <QButtonGroup>
@@ -17,9 +18,6 @@
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
-
-#include <cstdint>
-#include <optional>
 
 class TForm1 : public QWidget
 {
@@ -71,10 +69,8 @@ private:
     void SetTabOrder();
     void ConnectEvents();
     int Scaled(int designValue) const;
-    // The depth choice for "Save as BMP" (none: the bitmap keeps its own format) and
-    // "Save sa ICO".
-    std::optional<raster::PixelFormat> BitmapPixelFormat() const;
-    std::int32_t IconColourRequest() const;
+    // The image lists the save buttons draw from.
+    formats::Pictures Pictures() const;
     void ShowPreview(const QImage &picture);
     void ClearPreview();
 

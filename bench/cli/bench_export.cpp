@@ -1,5 +1,6 @@
-// `glimmerdeck export` of the whole breeze catalogue into a new folder, one run per format,
-// measured from process start to exit. Reports files per second.
+// `glimmerdeck export` of the whole breeze catalogue into a new folder, one run per format (each
+// at its default size or sizes: an ico holds five), measured from process start to exit.
+// Reports files per second.
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr std::array<const char *, 5> kFormats { "bmp4", "bmp8", "bmp24", "ico16", "ico256" };
+constexpr std::array<const char *, 8> kFormats { "bmp4", "bmp8", "bmp24", "ico16", "ico256",
+    "bmp32", "png", "ico" };
 
 // The number of files written, or -1 when the export failed.
 int Export(const QString &folder, const char *format)

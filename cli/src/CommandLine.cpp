@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 
+#include "formats/Formats.h"
 #include "output/FileOutput.h"
 #include "shell/ImageCatalogue.h"
 
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +31,10 @@ constexpr char kProgram[] = "glimmerdeck";
 
 constexpr std::string_view kHelp = R"(Usage: glimmerdeck
        glimmerdeck list   [--json] [--theme NAME]
-       glimmerdeck save   INDEX FILE --format FORMAT [--small] [--theme NAME]
-       glimmerdeck export FOLDER --format FORMAT [--small] [--theme NAME] [--from INDEX] [--to INDEX]
+       glimmerdeck which  PATH... [--json] [--theme NAME]
+       glimmerdeck save   INDEX FILE --format FORMAT [--small | --size N | --sizes LIST] [--theme NAME]
+       glimmerdeck export FOLDER --format FORMAT [--small | --size N | --sizes LIST] [--theme NAME]
+                          [--from INDEX] [--to INDEX]
        glimmerdeck --help | --version
 
 Without a command GlimmerDeck opens its window. With one it lists or saves the pictures of the
@@ -40,17 +45,20 @@ Commands:
                      index, type name, icon name, picture file (separated by tabs;
                      a tab, line break, backslash or control character in a column
                      written \t, \n, \\ or \xHH)
+  which PATH...      the line of list for the picture the desktop shows for each file or folder
   save INDEX FILE    writes picture INDEX to FILE, as the window's save buttons do
                      (FILE "-": standard output, which must not be a terminal)
   export FOLDER      writes every picture into FOLDER (made if missing), one file per
                      picture named by its index: 000.bmp, 001.bmp, ...
 
 Options:
-  --format FORMAT    bmp4, bmp8, bmp24: a bitmap of 16 colours, 256 colours or 24 bits;
-                     ico16, ico256: an icon of 16 or 256 colours (always the large picture)
-  --small            bitmaps at the small size instead of the large one
+  --format FORMAT    @FORMATS@
+  --small            a single picture at the small size instead of the large one (not icons)
+  --size N           a single picture at N pixels, 1 to 256
+  --sizes LIST       the sizes of an ico, ascending, e.g. 16,32,48 (default 16,24,32,48,256)
   --theme NAME       an installed icon theme instead of the desktop's
-  --json             list as one JSON array of objects: index, typeName, iconName, file
+  --json             list and which as one JSON array of objects: index, typeName, iconName,
+                     file (and path, for which)
   --from INDEX       the first picture to export (default: 0)
   --to INDEX         the last picture to export (default: the last one)
   -h, --help         shows this help
@@ -99,8 +107,47 @@ int Index(const QString &text, const char *what)
     return index;
 }
 
+// A size of --size or --sizes, from 1 to 256; nothing for other text.
+std::optional<int> Size(QStringView text)
+{
+    bool ok = false;
+    const int size = text.toInt(&ok, 10);
+    if (!ok || size < formats::kMinSize || size > formats::kMaxSize)
+        return std::nullopt;
+    return size;
+}
+
+// "16,32,48": each size once, written in ascending order.
+std::vector<int> Sizes(const QString &text)
+{
+    std::vector<int> sizes;
+    for (QStringView item : QStringView(text).split(u',')) {
+        const std::optional<int> size = Size(item);
+        if (!size || std::ranges::find(sizes, *size) != sizes.end())
+            throw UsageError { QStringLiteral(
+                "--sizes takes sizes from 1 to 256, each once, separated by commas, not \"%1\"")
+                                   .arg(text) };
+        sizes.push_back(*size);
+    }
+    std::ranges::sort(sizes);
+    return sizes;
+}
+
+// The format's help lines: "bmp4: a bitmap of 16 colours", ...
+std::string FormatHelp()
+{
+    std::string lines;
+    for (const formats::Format &format : formats::All()) {
+        if (!lines.empty())
+            lines += "\n                     ";
+        lines += std::string(format.name) + ": " + std::string(format.help);
+    }
+    return lines;
+}
+
 // The options that take a value, as the parser below knows them.
-constexpr std::array<std::string_view, 4> kOptionsWithValue { "theme", "format", "from", "to" };
+constexpr std::array<std::string_view, 6> kOptionsWithValue { "theme", "format", "from", "to",
+    "size", "sizes" };
 
 // A number with a minus sign is an operand (a bad index), not an option.
 bool IsNegativeNumber(std::string_view argument)
@@ -136,7 +183,7 @@ std::vector<Role> Roles(int argc, char **argv)
 
 struct Parsed
 {
-    enum class Command { Help, Version, List, Save, Export } command = Command::Help;
+    enum class Command { Help, Version, List, Which, Save, Export } command = Command::Help;
     Request request;
     QString format; // checked when the command runs
 };
@@ -175,7 +222,11 @@ Parsed Parse(int argc, char **argv)
         QStringLiteral("from"), QStringLiteral("from"), QStringLiteral("INDEX"));
     const QCommandLineOption to(
         QStringLiteral("to"), QStringLiteral("to"), QStringLiteral("INDEX"));
-    parser.addOptions({ help, version, json, small, theme, format, from, to });
+    const QCommandLineOption size(
+        QStringLiteral("size"), QStringLiteral("size"), QStringLiteral("N"));
+    const QCommandLineOption sizes(
+        QStringLiteral("sizes"), QStringLiteral("sizes"), QStringLiteral("LIST"));
+    parser.addOptions({ help, version, json, small, theme, format, from, to, size, sizes });
     if (!parser.parse(arguments))
         throw UsageError { parser.errorText() };
 
@@ -198,13 +249,17 @@ Parsed Parse(int argc, char **argv)
     if (command == u"list") {
         parsed.command = Parsed::Command::List;
         allowed << &json;
+    } else if (command == u"which") {
+        parsed.command = Parsed::Command::Which;
+        allowed << &json;
+        operandCount = -1;
     } else if (command == u"save") {
         parsed.command = Parsed::Command::Save;
-        allowed << &format << &small;
+        allowed << &format << &small << &size << &sizes;
         operandCount = 2;
     } else if (command == u"export") {
         parsed.command = Parsed::Command::Export;
-        allowed << &format << &small << &from << &to;
+        allowed << &format << &small << &size << &sizes << &from << &to;
         operandCount = 1;
     } else {
         throw UsageError { QStringLiteral("unknown command \"%1\"").arg(command) };
@@ -216,7 +271,9 @@ Parsed Parse(int argc, char **argv)
         if (!known)
             throw UsageError { QStringLiteral("--%1 does not go with %2").arg(name, command) };
     }
-    if (positional.size() - 1 != operandCount)
+    if (operandCount < 0 && positional.size() < 2)
+        throw UsageError { QStringLiteral("%1 takes one PATH or more").arg(command) };
+    if (operandCount >= 0 && positional.size() - 1 != operandCount)
         throw UsageError { operandCount == 0
                 ? QStringLiteral("%1 takes no operand").arg(command)
                 : QStringLiteral("%1 takes %2")
@@ -227,7 +284,10 @@ Parsed Parse(int argc, char **argv)
     Request &request = parsed.request;
     request.theme = parser.value(theme);
     request.json = parser.isSet(json);
-    request.small = parser.isSet(small);
+    request.options.small = parser.isSet(small);
+    if (parsed.command == Parsed::Command::Which)
+        for (std::size_t k = 1; k < operands.size(); ++k)
+            request.paths.emplace_back(argv[operands[k]]);
     if (operandCount > 0) {
         if (!parser.isSet(format))
             throw UsageError { QStringLiteral("%1 needs --format FORMAT").arg(command) };
@@ -251,9 +311,29 @@ Parsed Parse(int argc, char **argv)
     }
     if (request.theme.isEmpty() && parser.isSet(theme))
         throw UsageError { QStringLiteral("--theme needs a theme's name") };
-    // An icon is always made from the large picture.
-    if (request.small && FindFormat(parsed.format) && FindFormat(parsed.format)->icon)
-        throw UsageError { QStringLiteral("--small goes with bitmap formats only") };
+    if (parser.isSet(size)) {
+        const std::optional<int> side = Size(parser.value(size));
+        if (!side)
+            throw UsageError { QStringLiteral("--size takes a size from 1 to 256, not \"%1\"")
+                                   .arg(parser.value(size)) };
+        request.options.size = side;
+    }
+    if (parser.isSet(sizes))
+        request.options.sizes = Sizes(parser.value(sizes));
+    if (request.options.size && request.options.small)
+        throw UsageError { QStringLiteral("--size and --small do not go together") };
+    // An unknown format is said when the command runs.
+    if (const formats::Format *chosen = formats::Find(parsed.format.toStdString())) {
+        // An icon is always made from the large picture.
+        if (request.options.small && !formats::TakesSmall(*chosen))
+            throw UsageError { QStringLiteral("--small goes with bitmap formats only") };
+        if (request.options.size && !formats::TakesSize(*chosen))
+            throw UsageError { QStringLiteral("--size does not go with --format %1: choose --sizes")
+                                   .arg(parsed.format) };
+        if (parser.isSet(sizes) && !formats::TakesSizes(*chosen))
+            throw UsageError { QStringLiteral("--sizes does not go with --format %1: choose --size")
+                                   .arg(parsed.format) };
+    }
     return parsed;
 }
 
@@ -330,21 +410,27 @@ int Run(int givenCount, char **given)
 
     try {
         switch (parsed.command) {
-        case Parsed::Command::Help:
-            Print(QByteArray(kHelp.data(), static_cast<qsizetype>(kHelp.size())));
+        case Parsed::Command::Help: {
+            std::string help(kHelp);
+            help.replace(help.find("@FORMATS@"), 9, FormatHelp());
+            Print(QByteArray(help.data(), static_cast<qsizetype>(help.size())));
             break;
+        }
         case Parsed::Command::Version:
             Print(QByteArray(kProgram) + ' ' + GLIMMERDECK_VERSION + '\n');
             break;
         case Parsed::Command::List:
             List(parsed.request);
             break;
+        case Parsed::Command::Which:
+            Which(parsed.request);
+            break;
         case Parsed::Command::Save:
         case Parsed::Command::Export:
-            parsed.request.format = FindFormat(parsed.format);
+            parsed.request.format = formats::Find(parsed.format.toStdString());
             if (!parsed.request.format)
                 throw Failure(QStringLiteral("Unknown format \"%1\": choose %2.")
-                                  .arg(parsed.format, FormatNames()));
+                                  .arg(parsed.format, QString::fromStdString(formats::Names())));
             if (parsed.command == Parsed::Command::Save)
                 Save(parsed.request);
             else

@@ -6,9 +6,11 @@
 
 #include "output/FileOutput.h"
 #include "output/SafeFile.h"
+#include "shell/FilePicture.h"
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,14 +28,6 @@
 namespace cli {
 
 namespace {
-
-const std::array<Format, 5> kFormats { {
-    { QLatin1String("bmp4"), false, raster::PixelFormat::Bits4, 0, QLatin1String(".bmp") },
-    { QLatin1String("bmp8"), false, raster::PixelFormat::Bits8, 0, QLatin1String(".bmp") },
-    { QLatin1String("bmp24"), false, raster::PixelFormat::Bits24, 0, QLatin1String(".bmp") },
-    { QLatin1String("ico16"), true, raster::PixelFormat::Device, 16, QLatin1String(".ico") },
-    { QLatin1String("ico256"), true, raster::PixelFormat::Device, 256, QLatin1String(".ico") },
-} };
 
 // The catalogue and its two image lists, as the window attaches them.
 class Pictures
@@ -82,25 +76,15 @@ public:
     }
 
     // Picture `index` in `format`, as the window's save buttons write it.
-    void Write(int index, const Format &format, bool small, const std::filesystem::path &path,
-        output::Links links = output::Links::Follow) const
+    void Write(int index, const formats::Format &format, const formats::Options &options,
+        const std::filesystem::path &path) const
     {
-        if (format.icon) {
-            // Always the large picture.
-            raster::Icon icon;
-            icon.SetWidth(kLargeSize);
-            icon.SetHeight(kLargeSize);
-            icon.SetHandle(m_lists.large->GetIcon(index));
-            if (!output::WriteIconFile(icon.Handle(), format.colours, path, links))
-                throw Reported();
-            return;
-        }
-        raster::Bitmap bitmap;
-        // The depth is fixed while the bitmap is still empty, so the picture is drawn at it.
-        bitmap.SetPixelFormat(format.pixels);
-        shell::GetImage(small ? *m_lists.small : *m_lists.large, index, bitmap);
-        output::WriteBitmapFile(bitmap, path, links);
+        if (!formats::Save(format, formats::Pictures { m_catalogue, m_lists.large, m_lists.small },
+                index, options, path))
+            throw Reported();
     }
+
+    const shell::ImageCatalogue &Catalogue() const { return *m_catalogue; }
 
 private:
     // The large size of a desktop style; the window asks its style, which gives this.
@@ -145,6 +129,26 @@ std::optional<QString> Terminal(const std::filesystem::path &path)
     return QString::fromStdString(path.native());
 }
 
+// A picture's line of `list`: its index, type name, icon name and file, separated by tabs,
+// each column escaped.
+QByteArray ListLine(int index, const shell::ImageCatalogue::Entry &entry)
+{
+    return QString::number(index).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
+        + Escaped(entry.iconName) + '\t' + Escaped(entry.file) + '\n';
+}
+
+QJsonObject ListObject(int index, const shell::ImageCatalogue::Entry &entry)
+{
+    return QJsonObject { { QStringLiteral("index"), index },
+        { QStringLiteral("typeName"), entry.typeName },
+        { QStringLiteral("iconName"), entry.iconName }, { QStringLiteral("file"), entry.file } };
+}
+
+void PrintJson(const QJsonArray &entries)
+{
+    Print(QJsonDocument(entries).toJson(QJsonDocument::Indented));
+}
+
 } // namespace
 
 void Print(const QByteArray &text)
@@ -154,47 +158,59 @@ void Print(const QByteArray &text)
         throw Failure(QStringLiteral("Cannot write to standard output"));
 }
 
-const Format *FindFormat(const QString &name)
-{
-    for (const Format &format : kFormats) {
-        if (name == format.name)
-            return &format;
-    }
-    return nullptr;
-}
-
-QString FormatNames()
-{
-    QStringList names;
-    for (const Format &format : kFormats)
-        names.append(format.name);
-    const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
-
 void List(const Request &request)
 {
     const Pictures pictures(request.theme);
     pictures.NoteIfEmpty();
     if (request.json) {
         QJsonArray entries;
-        for (int i = 0; i < pictures.Count(); ++i) {
-            const shell::ImageCatalogue::Entry &entry = pictures.At(i);
-            entries.append(QJsonObject { { QStringLiteral("index"), i },
-                { QStringLiteral("typeName"), entry.typeName },
-                { QStringLiteral("iconName"), entry.iconName },
-                { QStringLiteral("file"), entry.file } });
-        }
-        Print(QJsonDocument(entries).toJson(QJsonDocument::Indented));
+        for (int i = 0; i < pictures.Count(); ++i)
+            entries.append(ListObject(i, pictures.At(i)));
+        PrintJson(entries);
         return;
     }
     QByteArray lines;
-    for (int i = 0; i < pictures.Count(); ++i) {
-        const shell::ImageCatalogue::Entry &entry = pictures.At(i);
-        lines += QString::number(i).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
-            + Escaped(entry.iconName) + '\t' + Escaped(entry.file) + '\n';
-    }
+    for (int i = 0; i < pictures.Count(); ++i)
+        lines += ListLine(i, pictures.At(i));
     Print(lines);
+}
+
+void Which(const Request &request)
+{
+    const Pictures pictures(request.theme);
+    bool failed = false;
+    QByteArray lines;
+    QJsonArray entries;
+    for (const std::filesystem::path &path : request.paths) {
+        // A link that leads nowhere is there, and shows the generic file.
+        std::error_code error;
+        if (std::filesystem::symlink_status(path, error).type()
+            == std::filesystem::file_type::not_found) {
+            Err("There is no file or folder " + path.native() + ".");
+            failed = true;
+            continue;
+        }
+        const int index
+            = shell::PictureIndexFor(pictures.Catalogue(), QFile::decodeName(path.c_str()));
+        if (index < 0) {
+            Err("No picture of the catalogue stands for " + path.native() + ".");
+            failed = true;
+            continue;
+        }
+        if (request.json) {
+            QJsonObject entry = ListObject(index, pictures.At(index));
+            entry.insert(QStringLiteral("path"), QFile::decodeName(path.c_str()));
+            entries.append(entry);
+        } else {
+            lines += ListLine(index, pictures.At(index));
+        }
+    }
+    if (request.json)
+        PrintJson(entries);
+    else
+        Print(lines);
+    if (failed)
+        throw Reported();
 }
 
 void Save(const Request &request)
@@ -206,7 +222,7 @@ void Save(const Request &request)
     const Pictures pictures(request.theme);
     pictures.CheckIndex(request.index);
     const Interruption interruption;
-    pictures.Write(request.index, *request.format, request.small, request.path);
+    pictures.Write(request.index, *request.format, request.options, request.path);
     if (Interruption::Requested())
         Interruption::Obey();
 }
@@ -232,17 +248,19 @@ void Export(const Request &request)
     // Names sort as numbers: every index as wide as the largest.
     const int width = static_cast<int>(QString::number(qMax(count - 1, 0)).size());
     const int total = qMax(to - from + 1, 0);
+    // The files' names are made up here: a link found at one is replaced, not followed.
+    formats::Options options = request.options;
+    options.madeUpName = true;
     const Interruption interruption;
     Progress progress(total);
     for (int index = from; index <= to; ++index) {
         if (Interruption::Requested())
             Interruption::Obey();
         const std::filesystem::path path = request.path
-            / (QString::number(index).rightJustified(width, u'0') + request.format->extension)
-                  .toStdString();
+            / (QString::number(index).rightJustified(width, u'0').toStdString()
+                + std::string(request.format->extension));
         try {
-            // The names are ours: a link planted at one is replaced, never written through.
-            pictures.Write(index, *request.format, request.small, path, output::Links::Replace);
+            pictures.Write(index, *request.format, options, path);
         } catch (const Reported &) {
             throw ExportStopped({}, path, index - from);
         } catch (const std::bad_alloc &) {

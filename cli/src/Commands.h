@@ -1,34 +1,20 @@
-// The three commands, each given a checked request. Errors leave as exceptions with the text
+// The four commands, each given a checked request. Errors leave as exceptions with the text
 // to show; a command returns only when it is done.
 #pragma once
 
-#include "raster/Bitmap.h"
+#include "formats/Formats.h"
+#include "formats/Save.h"
 
-#include <QLatin1String>
 #include <QString>
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace cli {
-
-struct Format
-{
-    QLatin1String name;
-    bool icon;
-    raster::PixelFormat pixels; // bitmaps
-    std::int32_t colours; // icons: the colour request
-    QLatin1String extension;
-};
-
-// Null for a name that is none of the formats.
-const Format *FindFormat(const QString &name);
-// "bmp4, bmp8, bmp24, ico16 or ico256"
-QString FormatNames();
 
 // What went wrong, in a plain sentence for standard error (exit status 1).
 class Failure : public std::runtime_error
@@ -67,8 +53,9 @@ struct Request
     bool json = false; // list
     int index = 0; // save
     std::filesystem::path path; // save: the file ("-" given as /dev/stdout); export: the folder
-    const Format *format = nullptr; // save, export
-    bool small = false; // bitmaps at the small size
+    const formats::Format *format = nullptr; // save, export
+    formats::Options options; // save, export: the size or sizes
+    std::vector<std::filesystem::path> paths; // which, as the bytes given
     std::optional<int> from; // export
     std::optional<int> to;
 };
@@ -81,5 +68,8 @@ void Print(const QByteArray &text);
 void List(const Request &request);
 void Save(const Request &request);
 void Export(const Request &request);
+// Answers every path it can; a path that does not exist is named on standard error, and the
+// command then ends with Reported.
+void Which(const Request &request);
 
 } // namespace cli

@@ -27,6 +27,14 @@ bool WriteIconFile(
     return true;
 }
 
+void WriteFile(const std::filesystem::path &path,
+    const std::function<void(encoding::OutputStream &)> &write, Links links)
+{
+    SafeFile file(path, links);
+    write(file);
+    file.Commit();
+}
+
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
     return encoding::SetMessageHandler(std::move(handler));

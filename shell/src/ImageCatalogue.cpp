@@ -222,4 +222,12 @@ QImage ImageCatalogue::Render(int index, int size) const
     return picture;
 }
 
+QImage ImageCatalogue::Draw(int index, int size) const
+{
+    if (index < 0 || index >= Count() || size <= 0)
+        return {};
+    const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
+    return RenderPicture(m_theme->Lookup(name, size), size);
+}
+
 } // namespace shell

@@ -5,11 +5,13 @@
 #include "output/SafeFile.h"
 
 #include "encoding/Messages.h"
+#include "encoding/Stream.h"
 #include "raster/Bitmap.h"
 #include "raster/Gdi.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace output {
 
@@ -25,6 +27,12 @@ void WriteBitmapFile(
 // as WriteBitmapFile does, and what encoding::SaveToStream throws.
 bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path,
     Links links = Links::Follow);
+
+// Writes what `write` puts onto its stream as the file at `path`, committed when `write`
+// returns; when it throws, no file is left and an existing one is kept as it was. Throws as
+// WriteBitmapFile does, and what `write` throws.
+void WriteFile(const std::filesystem::path &path,
+    const std::function<void(encoding::OutputStream &)> &write, Links links = Links::Follow);
 
 // Where the writers' messages ("Invalid Bitmap", "ERROR - unable to retrive IconInfo") go.
 // Returns the previous handler; without one they go to standard error.

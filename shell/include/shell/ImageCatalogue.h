@@ -69,12 +69,20 @@ public:
     int Count() const;
     // The entry's type name is made the first time it is asked for.
     const Entry &At(int index) const;
+    // The entry that shows the picture `iconName` leads to at `largeSize` (the catalogue's
+    // large size): the entry of that name, else the one whose file the name leads to, or a file
+    // of the same bytes. -1 when no entry does.
+    int IndexOf(const QString &iconName, int largeSize = kDefaultLargeSize) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
     // transparent around the picture. A null image for an index outside the catalogue. The
     // pictures rendered lately are kept (only the result, never the full-size file), within a
     // budget that holds every picture a maximised 4K window shows at both sizes; those used
     // longest ago are let go and decoded again when asked for.
     QImage Render(int index, int size) const;
+    // The same picture, drawn anew at every call and not kept: for the files of many sizes,
+    // which would otherwise keep every size of every picture they write. Reads the theme only,
+    // so several threads may draw at once.
+    QImage Draw(int index, int size) const;
 
 private:
     struct Naming

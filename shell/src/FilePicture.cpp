@@ -1,0 +1,84 @@
+#include "shell/FilePicture.h"
+
+#include "IconTheme.h"
+#include "shell/ImageCatalogue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace shell {
+
+namespace {
+
+// The generic file, then the generic document, which every theme has.
+const std::array<QLatin1String, 2> kLastResorts { {
+    QLatin1String("application-x-generic"),
+    QLatin1String("text-x-generic"),
+} };
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QStringList IconNamesFor(const QMimeType &type)
+{
+    QStringList names;
+    const auto addType = [&](const QMimeType &t) { names << t.iconName() << t.genericIconName(); };
+    addType(type);
+    const QMimeDatabase database;
+    for (const QString &ancestor : type.allAncestors())
+        addType(database.mimeTypeForName(ancestor));
+    for (QLatin1String name : kLastResorts)
+        names << name;
+    names.removeAll(QString());
+    names.removeDuplicates();
+    return names;
+}
+
+int PictureIndexFor(const ImageCatalogue &catalogue, const QString &path)
+{
+    // Folders and executables get their types from the file system, the rest by name and
+    // content, as file managers tell them.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchDefault);
+    for (const QString &name : IconNamesFor(type)) {
+        if (const int index = catalogue.IndexOf(name); index >= 0)
+            return index;
+    }
+    return -1;
+}
+
+int ImageCatalogue::IndexOf(const QString &iconName, int largeSize) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_entries[static_cast<std::size_t>(i)].iconName == iconName)
+            return i;
+    }
+    // A name that leads to an entry's picture: to its very file, or to a file of its bytes,
+    // which the catalogue lists once.
+    const QString file = m_theme->CanonicalPath(m_theme->Find(iconName, largeSize));
+    if (file.isEmpty())
+        return -1;
+    for (int i = 0; i < Count(); ++i) {
+        if (m_entries[static_cast<std::size_t>(i)].file == file)
+            return i;
+    }
+    const qint64 size = QFileInfo(file).size();
+    QByteArray bytes;
+    for (int i = 0; i < Count(); ++i) {
+        const QString &other = m_entries[static_cast<std::size_t>(i)].file;
+        if (QFileInfo(other).size() != size)
+            continue;
+        if (bytes.isNull())
+            bytes = Contents(file);
+        if (Contents(other) == bytes)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace shell
