@@ -11,9 +11,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build-test}" && pwd)"
 runs="${2:-21}"
 bin="$build/bench/ui"
-for program in startup_bench bare_window startup_probe; do
-  if [[ ! -x "$bin/$program" ]]; then
-    echo "startup.sh: $bin/$program is missing; build the benchmarks first" >&2
+for program in "$bin/startup_bench" "$bin/bare_window" "$bin/startup_probe" \
+  "$build/bench/shell/theme_caches"; do
+  if [[ ! -x "$program" ]]; then
+    echo "startup.sh: $program is missing; build the benchmarks first" >&2
     exit 1
   fi
 done
@@ -54,6 +55,15 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   runtime_dir="$(mktemp -d)"
   export XDG_RUNTIME_DIR="$runtime_dir"
 fi
+
+# Which theme folders the probe reads from their icon-theme.cache and which it lists.
+for pair in "${probes[@]}"; do
+  if [[ -z "$pair" ]]; then
+    QT_QPA_PLATFORM=offscreen "$build/bench/shell/theme_caches"
+  else
+    QT_QPA_PLATFORM=offscreen "$build/bench/shell/theme_caches" "${pair%%:*}" "${pair#*:}"
+  fi
+done
 
 if ! command -v Xvfb >/dev/null; then
   echo "startup.sh: Xvfb is not installed; measuring offscreen only" >&2

@@ -10,8 +10,10 @@ GLIMMERDECK_RUN_PACKAGES=(
 )
 # Tests: a virtual X server and a way to drive it, independent file readers,
 # another icon theme, the desktop-file / AppStream / man page validators, clang with libFuzzer,
-# clang-format, and what the file layer's tests use to set and read attributes, ACLs and file
-# flags and to make a small full disk (attr, acl, e2fsprogs, mount).
+# clang-format, what the file layer's tests use to set and read attributes, ACLs and file flags
+# and to make a small full disk (attr, acl, e2fsprogs, mount), the desktop's icon cache tool (to
+# write themes' caches as their packages do), and valgrind (instruction counts of the start-up,
+# for the benchmarks).
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   attr acl e2fsprogs mount
@@ -19,6 +21,7 @@ GLIMMERDECK_TEST_PACKAGES=(
   breeze-icon-theme
   desktop-file-utils appstream groff-base
   clang libclang-rt-14-dev clang-format
+  gtk-update-icon-cache valgrind
 )
 # Packaging: cpack's Debian generator finds the program's libraries with dpkg-shlibdeps and file.
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file)

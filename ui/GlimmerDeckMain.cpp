@@ -331,15 +331,18 @@ void TForm1::LoadImages()
     ListItems &items = ListView1->Items();
     ListItemsUpdate update(items);
     items.Clear();
-    for (int i = 0; i < count; ++i) {
-        FTypeName = images->TypeName(i).left(kTypeNameLength);
+    // Each caption is made when the list first asks for it, so that only the items it draws
+    // read their type names; the last item's type name is what a fill leaves behind.
+    items.AddNumbered(count, [images, large](int i) {
         QString caption = QString::number(i);
         if (large) {
             caption += u'\r';
-            caption += FTypeName;
+            caption += images->TypeName(i).left(kTypeNameLength);
         }
-        items.Add(std::move(caption), i);
-    }
+        return caption;
+    });
+    if (count > 0)
+        FTypeName = images->TypeName(count - 1).left(kTypeNameLength);
 }
 
 void TForm1::SBtnReloadClick()

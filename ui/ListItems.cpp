@@ -26,18 +26,41 @@ void ListItems::Clear()
 {
     ListItemsUpdate update(*this);
     m_items.clear();
+    m_captionSources.clear();
 }
 
 void ListItems::Add(QString caption, int imageIndex)
 {
     if (m_updates > 0) {
-        m_items.push_back({ std::move(caption), imageIndex });
+        m_items.push_back({ { std::move(caption), imageIndex } });
         return;
     }
     const int row = Count();
     beginInsertRows({}, row, row);
-    m_items.push_back({ std::move(caption), imageIndex });
+    m_items.push_back({ { std::move(caption), imageIndex } });
     endInsertRows();
+}
+
+void ListItems::AddNumbered(int count, CaptionSource captions)
+{
+    if (count <= 0)
+        return;
+    ListItemsUpdate update(*this);
+    m_captionSources.push_back(std::make_unique<const CaptionSource>(std::move(captions)));
+    const CaptionSource *source = m_captionSources.back().get();
+    m_items.reserve(m_items.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_items.push_back({ { {}, i }, source });
+}
+
+const ListItems::Item &ListItems::At(int position) const
+{
+    Slot &slot = m_items.at(static_cast<std::size_t>(position));
+    if (slot.captions) {
+        slot.item.caption = (*slot.captions)(slot.item.imageIndex);
+        slot.captions = nullptr;
+    }
+    return slot.item;
 }
 
 void ListItems::SetImages(const shell::ImageList *images)
@@ -80,7 +103,9 @@ bool ListItems::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     if (!index.isValid() || index.row() >= Count() || role != Qt::EditRole)
         return false;
-    m_items[static_cast<std::size_t>(index.row())].caption = value.toString();
+    Slot &slot = m_items[static_cast<std::size_t>(index.row())];
+    slot.item.caption = value.toString();
+    slot.captions = nullptr; // the user's caption stays
     emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }

@@ -1,12 +1,14 @@
 // The items of the main window's list: a caption and an image index each. Captions may hold
 // "\r", shown as a line break. Pictures come from an image list and are rendered only when an
-// item is drawn, copied or dragged.
+// item is drawn, copied or dragged; captions may be made the same way, when first asked for.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace shell {
@@ -21,6 +23,8 @@ public:
         QString caption;
         int imageIndex = -1;
     };
+    // Makes the caption of the item with an image index.
+    using CaptionSource = std::function<QString(int imageIndex)>;
 
     explicit ListItems(QObject *parent = nullptr);
 
@@ -29,8 +33,12 @@ public:
     void EndUpdate();
     void Clear();
     void Add(QString caption, int imageIndex);
+    // Adds `count` items with image indexes 0 to count - 1, whose captions `captions` makes the
+    // first time anything asks for them (drawing, At, a search, an accessibility client). A
+    // caption set since, by an edit in place, is kept.
+    void AddNumbered(int count, CaptionSource captions);
     int Count() const { return static_cast<int>(m_items.size()); }
-    const Item &At(int position) const { return m_items.at(static_cast<std::size_t>(position)); }
+    const Item &At(int position) const;
 
     // The image list whose pictures decorate the items; null draws none.
     void SetImages(const shell::ImageList *images);
@@ -45,7 +53,15 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    std::vector<Item> m_items;
+    struct Slot
+    {
+        Item item;
+        const CaptionSource *captions = nullptr; // set until the caption is made
+    };
+
+    mutable std::vector<Slot> m_items;
+    // The sources of the captions not made yet; kept while an item may need one.
+    std::vector<std::unique_ptr<const CaptionSource>> m_captionSources;
     const shell::ImageList *m_images = nullptr;
     int m_updates = 0;
 };

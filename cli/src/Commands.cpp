@@ -134,14 +134,14 @@ std::optional<QString> Terminal(const std::filesystem::path &path)
 QByteArray ListLine(int index, const shell::ImageCatalogue::Entry &entry)
 {
     return QString::number(index).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
-        + Escaped(entry.iconName) + '\t' + Escaped(entry.key) + '\n';
+        + Escaped(entry.iconName) + '\t' + Escaped(entry.file) + '\n';
 }
 
 QJsonObject ListObject(int index, const shell::ImageCatalogue::Entry &entry)
 {
     return QJsonObject { { QStringLiteral("index"), index },
         { QStringLiteral("typeName"), entry.typeName },
-        { QStringLiteral("iconName"), entry.iconName }, { QStringLiteral("file"), entry.key } };
+        { QStringLiteral("iconName"), entry.iconName }, { QStringLiteral("file"), entry.file } };
 }
 
 void PrintJson(const QJsonArray &entries)

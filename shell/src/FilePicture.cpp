@@ -64,13 +64,13 @@ int ImageCatalogue::IndexOf(const QString &iconName, int largeSize) const
     if (file.isEmpty())
         return -1;
     for (int i = 0; i < Count(); ++i) {
-        if (m_entries[static_cast<std::size_t>(i)].key == file)
+        if (m_entries[static_cast<std::size_t>(i)].file == file)
             return i;
     }
     const qint64 size = QFileInfo(file).size();
     QByteArray bytes;
     for (int i = 0; i < Count(); ++i) {
-        const QString &other = m_entries[static_cast<std::size_t>(i)].key;
+        const QString &other = m_entries[static_cast<std::size_t>(i)].file;
         if (QFileInfo(other).size() != size)
             continue;
         if (bytes.isNull())

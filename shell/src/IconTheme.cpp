@@ -1,5 +1,7 @@
 #include "IconTheme.h"
 
+#include "IconCache.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -13,6 +15,8 @@
 #include <utility>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace shell {
 
@@ -32,6 +36,9 @@ constexpr std::array<Extension, 4> kExtensions { {
     { ".symbolic.png", QLatin1String(".symbolic.png") },
 } };
 constexpr std::size_t kSymbolicPng = 3;
+
+// Links followed in a row before a path is taken for a loop, as the system's own limit.
+constexpr int kMaxLinkHops = 40;
 
 // Beyond any real icon, and small enough that sizes times scales cannot overflow.
 constexpr int kMaxSize = 1 << 16;
@@ -111,32 +118,117 @@ QStringList SplitList(const QString &value)
 
 } // namespace
 
-IconTheme::IconTheme(const QString &name, const QStringList &searchPaths) : m_name(name)
+IconTheme::IconTheme(const QString &name, const QStringList &searchPaths, Caches caches)
+    : m_name(name)
 {
     AddTheme(name, searchPaths);
     AddTheme(Hicolor(), searchPaths);
 
     for (int t = 0; t < static_cast<int>(m_themes.size()); ++t) {
         const Theme &theme = m_themes[static_cast<std::size_t>(t)];
-        // Top-level entries of each theme folder, so that the many directories an index names
-        // but a package does not ship (hicolor names hundreds) cost no failed open each.
-        std::vector<QSet<QString>> present(static_cast<std::size_t>(theme.folders.size()));
-        for (qsizetype f = 0; f < theme.folders.size(); ++f) {
-            ForEachEntry(theme.folders[f], [&](std::string_view entry, EntryType) {
-                present[static_cast<std::size_t>(f)].insert(DecodeName(entry));
-            });
+        const auto folderCount = static_cast<std::size_t>(theme.folders.size());
+        // A folder whose cache can be trusted is read from it; the others are listed. Top-level
+        // entries of each listed folder are read first, so that the many directories an index
+        // names but a package does not ship (hicolor names hundreds) cost no failed open each.
+        std::vector<CachedFiles> cached(folderCount);
+        std::vector<QSet<QString>> present(folderCount);
+        for (std::size_t f = 0; f < folderCount; ++f) {
+            const QString &folder = theme.folders[static_cast<qsizetype>(f)];
+            if (caches == Caches::Read && ReadCache(folder, theme, cached[f])) {
+                m_cachedFolders.append(folder);
+                continue;
+            }
+            m_listedFolders.append(folder);
+            ForEachEntry(folder,
+                [&](std::string_view entry, EntryType) { present[f].insert(DecodeName(entry)); });
         }
         for (int d = 0; d < static_cast<int>(theme.dirs.size()); ++d) {
             const QString &relative = theme.dirs[static_cast<std::size_t>(d)].path;
             const QString top = relative.section(QLatin1Char('/'), 0, 0);
-            for (qsizetype f = 0; f < theme.folders.size(); ++f) {
-                if (present[static_cast<std::size_t>(f)].contains(top))
-                    ListFolder(theme.folders[f] + QLatin1Char('/') + relative, t, d);
+            for (std::size_t f = 0; f < folderCount; ++f) {
+                const QString &folder = theme.folders[static_cast<qsizetype>(f)];
+                if (cached[f].valid)
+                    AddCachedFolder(
+                        folder, relative, t, d, cached[f].byDir[static_cast<std::size_t>(d)]);
+                else if (present[f].contains(top))
+                    ListFolder(folder + QLatin1Char('/') + relative, t, d);
             }
         }
     }
     for (const QString &path : searchPaths)
         ListFolder(path, -1, -1);
+}
+
+// The files of each directory the index declares, from the folder's cache; directories the
+// cache lists but the index does not declare are no part of the theme.
+bool IconTheme::ReadCache(const QString &folder, const Theme &theme, CachedFiles &files)
+{
+    const IconCache cache(folder);
+    if (!cache.IsUsable())
+        return false;
+    QHash<QString, int> declared;
+    for (int d = 0; d < static_cast<int>(theme.dirs.size()); ++d)
+        declared.insert(theme.dirs[static_cast<std::size_t>(d)].path, d);
+    std::vector<int> dirOf; // cache folder -> directory of the index, or -1
+    dirOf.reserve(cache.Folders().size());
+    for (const QString &listed : cache.Folders())
+        dirOf.push_back(declared.value(listed, -1));
+    files.byDir.assign(theme.dirs.size(), {});
+    std::string_view lastName;
+    QString decoded; // the icon's name, and without ".symbolic" for a symbolic rendering
+    QString decodedSymbolic;
+    const bool read = cache.ForEachIcon([&](std::string_view name, int folderIndex,
+                                            std::uint16_t kinds) {
+        const int dir = dirOf[static_cast<std::size_t>(folderIndex)];
+        if (dir < 0 || name.empty() || name.find('/') != std::string_view::npos)
+            return;
+        // GTK's symbolic renderings "<name>.symbolic.png" are cached under "<name>.symbolic".
+        constexpr std::string_view kSymbolic = ".symbolic";
+        const bool symbolic = name.ends_with(kSymbolic) && name.size() > kSymbolic.size();
+        // An icon's folders come one after another: its name is decoded once.
+        if (name.data() != lastName.data() || decoded.isNull()) {
+            lastName = name;
+            decoded = DecodeName(name);
+            decodedSymbolic = symbolic ? decoded.chopped(kSymbolic.size()) : QString();
+        }
+        auto &dirFiles = files.byDir[static_cast<std::size_t>(dir)];
+        if ((kinds & IconCache::Png) != 0) {
+            if (symbolic)
+                dirFiles.push_back({ decodedSymbolic, static_cast<std::uint8_t>(kSymbolicPng) });
+            else
+                dirFiles.push_back({ decoded, 0 });
+        }
+        if ((kinds & IconCache::Svg) != 0)
+            dirFiles.push_back({ decoded, 1 });
+        if ((kinds & IconCache::Xpm) != 0)
+            dirFiles.push_back({ decoded, 2 });
+    });
+    files.valid = read;
+    if (!read)
+        files.byDir.clear(); // damaged: the folder is listed instead
+    return read;
+}
+
+void IconTheme::AddCachedFolder(const QString &themeFolder, const QString &relative, int theme,
+    int dir, const std::vector<CachedFile> &files)
+{
+    if (files.empty())
+        return;
+    const auto folder = static_cast<std::int32_t>(m_folders.size());
+    m_folders.push_back(Folder { theme, dir, themeFolder + QLatin1Char('/') + relative, {} });
+    for (const CachedFile &cachedFile : files)
+        AddFile(cachedFile.name, folder, cachedFile.extension, FileType::Unknown);
+}
+
+void IconTheme::AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type)
+{
+    const auto index = static_cast<std::int32_t>(m_files.size());
+    File file { std::move(name), folder, -1, extension, type };
+    // Newest first: the look-up picks by folder and extension order, not by list order.
+    std::int32_t &first = m_byName[file.name].file;
+    file.next = first;
+    first = index;
+    m_files.push_back(std::move(file));
 }
 
 bool IconTheme::Exists(const QString &name, const QStringList &searchPaths)
@@ -286,14 +378,8 @@ void IconTheme::ListFolder(const QString &path, int theme, int dir)
         const std::size_t stem = fileName.size() - kExtensions[extension].suffix.size();
         if (stem == 0)
             return;
-        const auto index = static_cast<std::int32_t>(m_files.size());
-        File file { DecodeName(fileName.substr(0, stem)), folder, -1,
-            static_cast<std::uint8_t>(extension), type == EntryType::Link };
-        // Newest first: the look-up picks by folder and extension order, not by list order.
-        std::int32_t &first = m_byName[file.name].file;
-        file.next = first;
-        first = index;
-        m_files.push_back(std::move(file));
+        AddFile(DecodeName(fileName.substr(0, stem)), folder, static_cast<std::uint8_t>(extension),
+            type == EntryType::Link ? FileType::Link : FileType::Plain);
     });
     if (opened)
         m_folders.push_back(Folder { theme, dir, path, {} });
@@ -401,18 +487,71 @@ QString IconTheme::CanonicalPath(int file) const
     if (file < 0 || file >= static_cast<int>(m_files.size()))
         return {};
     const File &entry = m_files[static_cast<std::size_t>(file)];
-    if (entry.link) {
-        // A link may lead nowhere, round in a loop, or to a folder or a pipe.
-        const QFileInfo target(Path(file));
-        return target.isFile() ? target.canonicalFilePath() : QString();
+    const Folder &folder = m_folders[static_cast<std::size_t>(entry.folder)];
+    if (entry.type != FileType::Plain) {
+        // A link, or a file a cache named without saying which: followed name by name.
+        QString resolved;
+        const bool plain = ResolveLinks(Path(file), resolved);
+        if (entry.type == FileType::Unknown && plain)
+            entry.type = FileType::Plain; // resolved as its folder is, from now on
+        return resolved;
     }
     // A plain file only needs its folder resolved, once per folder.
-    const Folder &folder = m_folders[static_cast<std::size_t>(entry.folder)];
     if (folder.canonical.isNull())
-        folder.canonical = QFileInfo(folder.path).canonicalFilePath();
+        folder.canonical = CanonicalFolder(folder.path);
     if (folder.canonical.isEmpty())
         return {};
     return folder.canonical % QLatin1Char('/') % entry.name % kExtensions[entry.extension].text;
+}
+
+// Every folder a path leads through resolved once (the links of a theme lead into a few
+// folders), and only the last name of a path read as a link: the file's canonical path without
+// reading every link of its folders again for each file.
+bool IconTheme::ResolveLinks(const QString &path, QString &resolved) const
+{
+    resolved.clear();
+    QString current = path;
+    // As many links in a row as the system follows itself.
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return false;
+        const QString folder
+            = CanonicalFolder(slash == 0 ? QStringLiteral("/") : current.left(slash));
+        if (folder.isEmpty())
+            return false;
+        const QString name = current.mid(slash + 1);
+        const QString here
+            = folder.endsWith(QLatin1Char('/')) ? folder + name : folder % QLatin1Char('/') % name;
+        const QByteArray encoded = QFile::encodeName(here);
+        struct stat status = {};
+        if (::lstat(encoded.constData(), &status) != 0)
+            return false; // leads nowhere
+        if (S_ISREG(status.st_mode)) {
+            resolved = here;
+            return hop == 0;
+        }
+        if (!S_ISLNK(status.st_mode))
+            return false; // a folder, a pipe, a device
+        std::array<char, 4096> target {};
+        const ssize_t length = ::readlink(encoded.constData(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            return false;
+        const QString text = QFile::decodeName(QByteArray(target.data(), length));
+        current = text.startsWith(QLatin1Char('/')) ? text : folder % QLatin1Char('/') % text;
+    }
+    return false; // round in a loop
+}
+
+QString IconTheme::CanonicalFolder(const QString &path) const
+{
+    const auto found = m_canonicalFolders.constFind(path);
+    if (found != m_canonicalFolders.constEnd())
+        return *found;
+    const QFileInfo info(path);
+    const QString canonical = info.isDir() ? info.canonicalFilePath() : QString();
+    m_canonicalFolders.insert(path, canonical);
+    return canonical;
 }
 
 bool IconTheme::IsOwnFile(int file) const

@@ -1,6 +1,7 @@
 // A freedesktop icon theme read straight from its folders: the index.theme chain (the theme,
-// what it inherits, hicolor last) and every icon file of it, listed once, so that a look-up
-// is a search in memory and never touches the disk.
+// what it inherits, hicolor last) and every icon file of it, known once, so that a look-up is a
+// search in memory and never touches the disk. A theme folder's files are read from its
+// icon-theme.cache while that is fresh, else by listing the directories its index declares.
 #pragma once
 
 #include <QHash>
@@ -15,10 +16,13 @@ namespace shell {
 class IconTheme
 {
 public:
+    // Whether the theme folders' own caches may stand in for listing their directories.
+    enum class Caches { Read, Ignore };
+
     // Reads `name` and the themes it inherits from the theme folders in `searchPaths`; icon files
     // lying directly in a search path are the last resort of every look-up. An unknown theme
     // leaves hicolor alone.
-    IconTheme(const QString &name, const QStringList &searchPaths);
+    IconTheme(const QString &name, const QStringList &searchPaths, Caches caches = Caches::Read);
 
     // True when some search path holds `name`/index.theme as a file.
     static bool Exists(const QString &name, const QStringList &searchPaths);
@@ -31,11 +35,19 @@ public:
     // closest one, theme by theme along the chain. -1 when no theme has the name.
     int Find(const QString &iconName, int size) const;
     QString Path(int file) const;
+    // The path of the theme's best file for `iconName` at `size` pixels (Find, then Path);
+    // empty when no theme of the chain has the name.
+    QString Lookup(const QString &iconName, int size) const { return Path(Find(iconName, size)); }
     // The file with every symbolic link resolved; empty when it leads to no plain file.
     QString CanonicalPath(int file) const;
     // True when `file` belongs to the theme asked for or to one it inherits other than hicolor,
     // which every theme inherits, so a theme with no files of its own gives none of these.
     bool IsOwnFile(int file) const;
+
+    // The theme folders whose files were read from their icon-theme.cache, in look-up order;
+    // the other folders of the chain were listed.
+    const QStringList &CachedFolders() const { return m_cachedFolders; }
+    const QStringList &ListedFolders() const { return m_listedFolders; }
 
     // Every icon name with a file in a folder of one of these contexts (compared without
     // case), in name order, without the monochrome "-symbolic" variants.
@@ -71,13 +83,24 @@ private:
         QString path;
         mutable QString canonical; // resolved on first need
     };
+    enum class FileType : std::uint8_t { Plain, Link, Unknown };
     struct File
     {
         QString name;
         std::int32_t folder = 0;
         std::int32_t next = -1; // the next file of the same name, -1 at the end
         std::uint8_t extension = 0; // index into the extension table, in preference order
-        bool link = false;
+        mutable FileType type = FileType::Plain; // Unknown: asked when first resolved
+    };
+    struct CachedFile
+    {
+        QString name;
+        std::uint8_t extension = 0;
+    };
+    struct CachedFiles
+    {
+        bool valid = false;
+        std::vector<std::vector<CachedFile>> byDir; // per directory of the index
     };
 
     // The monochrome outline variants ("-symbolic"), which stand for no file or place.
@@ -85,10 +108,21 @@ private:
     static bool ReadIndex(const QString &indexPath, Theme &theme);
     void AddTheme(const QString &name, const QStringList &searchPaths);
     void ListFolder(const QString &path, int theme, int dir);
+    static bool ReadCache(const QString &folder, const Theme &theme, CachedFiles &files);
+    void AddCachedFolder(const QString &themeFolder, const QString &relative, int theme, int dir,
+        const std::vector<CachedFile> &files);
+    void AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type);
+    // Sets `resolved` to the plain file `path` leads to through links, or empty; true when
+    // `path` itself is that file.
+    bool ResolveLinks(const QString &path, QString &resolved) const;
+    // The folder with every link resolved, or empty when it is no folder; asked once per path.
+    QString CanonicalFolder(const QString &path) const;
     bool MatchesSize(const SubDir &dir, int size) const;
     int SizeDistance(const SubDir &dir, int size) const;
 
     QString m_name;
+    QStringList m_cachedFolders;
+    QStringList m_listedFolders;
     std::vector<Theme> m_themes;
     std::vector<Folder> m_folders;
     std::vector<File> m_files; // in listing order
@@ -97,6 +131,7 @@ private:
         std::int32_t file = -1;
     };
     QHash<QString, FirstFile> m_byName; // the first file of each name
+    mutable QHash<QString, QString> m_canonicalFolders; // folder path -> the same resolved
 };
 
 } // namespace shell

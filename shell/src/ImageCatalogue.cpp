@@ -1,28 +1,20 @@
 #include "shell/ImageCatalogue.h"
 
+#include "DistinctPictures.h"
 #include "IconTheme.h"
-#include "shell/PictureFile.h"
+#include "PictureCache.h"
+#include "TypeNames.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageIOHandler>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QPainter>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <optional>
-#include <unordered_map>
-
-#include <sys/stat.h>
 
 namespace shell {
 
@@ -62,34 +54,6 @@ const std::array<StandardIcon, 23> kStandardIcons { {
     { { QLatin1String("folder-videos") }, {} },
 } };
 
-// What a generic picture of the Icon Naming Specification shows: a whole class of file types.
-// Where a MIME type stands for the class, its comment names it, in the user's language.
-struct TypeClass
-{
-    QLatin1String iconName;
-    QLatin1String mimeType;
-    const char *name; // in plain English, where no type stands for the class
-};
-const std::array<TypeClass, 17> kTypeClasses { {
-    { QLatin1String("application-x-executable"), QLatin1String("application/x-executable"), {} },
-    { QLatin1String("folder"), QLatin1String("inode/directory"), {} },
-    { QLatin1String("text-x-generic"), QLatin1String("text/plain"), {} },
-    { QLatin1String("application-x-generic"), {}, "file" },
-    { QLatin1String("audio-x-generic"), {}, "audio" },
-    { QLatin1String("font-x-generic"), {}, "font" },
-    { QLatin1String("image-x-generic"), {}, "image" },
-    { QLatin1String("package-x-generic"), {}, "archive" },
-    { QLatin1String("text-x-generic-template"), {}, "template" },
-    { QLatin1String("text-x-script"), {}, "script" },
-    { QLatin1String("video-x-generic"), {}, "video" },
-    { QLatin1String("x-office-address-book"), {}, "address book" },
-    { QLatin1String("x-office-calendar"), {}, "calendar" },
-    { QLatin1String("x-office-document"), {}, "document" },
-    { QLatin1String("x-office-drawing"), {}, "drawing" },
-    { QLatin1String("x-office-presentation"), {}, "presentation" },
-    { QLatin1String("x-office-spreadsheet"), {}, "spreadsheet" },
-} };
-
 const std::array<QLatin1String, 3> kFallbackThemes { {
     QLatin1String("Adwaita"),
     QLatin1String("breeze"),
@@ -102,135 +66,32 @@ std::shared_ptr<const ImageCatalogue> &SystemSlot()
     return slot;
 }
 
-// Tells pictures apart by their bytes. Sizes are compared first, so a file is read only when
-// a file of its size is listed already.
-class DistinctContents
-{
-public:
-    // True unless a file offered before has the same bytes as `path`.
-    bool IsNew(const QString &path)
-    {
-        // A size that cannot be read leaves the file to its bytes. Plain stat: building a
-        // std::filesystem::path for each of many files costs a fifth more than the stat itself.
-        struct stat status = {};
-        const bool sized = ::stat(QFile::encodeName(path).constData(), &status) == 0;
-        const auto [found, first] = m_bySize.try_emplace(
-            sized ? static_cast<std::uintmax_t>(status.st_size) : ~std::uintmax_t {});
-        SameSize &same = found->second;
-        if (first) {
-            same.unread = path;
-            return true;
-        }
-        if (!same.unread.isNull()) {
-            if (const auto bytes = Read(same.unread))
-                same.contents.insert(*bytes);
-            same.unread.clear();
-        }
-        const auto bytes = Read(path);
-        if (!bytes)
-            return true; // unreadable: nothing to compare it with
-        if (same.contents.contains(*bytes))
-            return false;
-        same.contents.insert(*bytes);
-        return true;
-    }
-
-private:
-    struct SameSize
-    {
-        QString unread; // the first file of this size, read once a second one comes
-        QSet<QByteArray> contents;
-    };
-
-    static std::optional<QByteArray> Read(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    }
-
-    std::unordered_map<std::uintmax_t, SameSize> m_bySize;
-};
-
-ImageCatalogue::UnreadableListener &Unreadable()
-{
-    static ImageCatalogue::UnreadableListener listener;
-    return listener;
-}
-
-// Vector pictures are drawn at the size they are fitted to.
-QImage ReadFitted(QImageReader &reader, int size)
-{
-    const QSize natural = reader.size();
-    if (natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize fitted = natural.scaled(size, size, Qt::KeepAspectRatio);
-        if (fitted != natural && !fitted.isEmpty())
-            reader.setScaledSize(fitted);
-    }
-    return reader.read();
-}
-
-// The picture in `path` fitted into size x size, aspect kept. Vector pictures are drawn at
-// that size; others are scaled smoothly when their size differs. Null when the file is not a
-// picture Qt can read.
-QImage LoadPicture(const QString &path, int size)
-{
-    // Only a plain file (links followed): reading a pipe would wait for a writer.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    QImageReader reader;
-    ReadAsNamed(reader, path);
-    QImage image = ReadFitted(reader, size);
-    QString reason = reader.errorString();
-    if (image.isNull()) {
-        // Not what its name says: Qt finds out what it is.
-        QImageReader detecting(path);
-        image = ReadFitted(detecting, size);
-        if (detecting.error() != QImageReader::UnsupportedFormatError)
-            reason = detecting.errorString();
-    }
-    if (image.isNull()) {
-        if (Unreadable())
-            Unreadable()(path, reason);
-        return {};
-    }
-    const QSize fitted = image.size().scaled(size, size, Qt::KeepAspectRatio);
-    if (fitted != image.size() && !fitted.isEmpty())
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
 } // namespace
-
-ImageCatalogue::UnreadableListener ImageCatalogue::SetUnreadableListener(
-    UnreadableListener listener)
-{
-    return std::exchange(Unreadable(), std::move(listener));
-}
 
 ImageCatalogue::ImageCatalogue(
     const QString &themeName, const QStringList &searchPaths, int largeSize)
-    : m_theme(std::make_unique<IconTheme>(themeName, searchPaths))
+    : m_theme(std::make_unique<IconTheme>(themeName, searchPaths)),
+      m_typeNames(std::make_unique<TypeNames>()),
+      m_pictures(std::make_unique<PictureCache>()),
+      m_largeSize(largeSize)
 {
     QSet<QString> listed; // the files already offered
-    DistinctContents contents;
-    std::vector<QLatin1String> fixedTypes; // per entry: the type the fixed list names, if any
+    DistinctPictures distinct;
     // Adds the picture of the first name the theme has, unless that picture is listed already.
     const auto add = [&](const QStringList &names, QLatin1String fixedType) {
         for (const QString &name : names) {
-            const int file = m_theme->Find(name, largeSize);
-            if (file < 0)
+            const int found = m_theme->Find(name, largeSize);
+            if (found < 0)
                 continue;
-            const QString key = m_theme->CanonicalPath(file);
-            if (key.isEmpty())
+            const QString file = m_theme->CanonicalPath(found);
+            if (file.isEmpty())
                 continue; // a link that leads nowhere
-            if (!listed.contains(key)) {
-                listed.insert(key);
-                if (contents.IsNew(key)) {
-                    m_entries.push_back(Entry { name, {}, key });
-                    fixedTypes.push_back(fixedType);
-                    m_ownPictures = m_ownPictures || m_theme->IsOwnFile(file);
+            if (!listed.contains(file)) {
+                listed.insert(file);
+                if (distinct.IsNew(file)) {
+                    m_entries.push_back(Entry { name, {}, file });
+                    m_naming.push_back(Naming { fixedType, false });
+                    m_ownPictures = m_ownPictures || m_theme->IsOwnFile(found);
                 }
             }
             return;
@@ -250,49 +111,15 @@ ImageCatalogue::ImageCatalogue(
     QList<QMimeType> types = mimeDatabase.allMimeTypes();
     std::sort(types.begin(), types.end(),
         [](const QMimeType &a, const QMimeType &b) { return a.name() < b.name(); });
-    QHash<QString, QMimeType> typeByIcon; // the first type in name order with that icon name
     for (const QMimeType &type : types) {
-        const QString iconName = type.iconName();
-        add({ iconName, type.genericIconName() }, {});
-        if (!typeByIcon.contains(iconName))
-            typeByIcon.insert(iconName, type);
+        add({ type.iconName(), type.genericIconName() }, {});
+        m_typeNames->AddType(type);
     }
 
     const QStringList contexts { QStringLiteral("MimeTypes"), QStringLiteral("Places"),
         QStringLiteral("Devices") };
     for (const QString &name : m_theme->NamesInContexts(contexts))
         add({ name }, {});
-
-    // Named once every picture is known. The comments are read from the database only for the
-    // types that name a picture.
-    const auto showsEntry = [&](const QString &name, const Entry &entry) {
-        return name == entry.iconName
-            || m_theme->CanonicalPath(m_theme->Find(name, largeSize)) == entry.key;
-    };
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        Entry &entry = m_entries[i];
-        if (!fixedTypes[i].isEmpty()) {
-            entry.typeName = mimeDatabase.mimeTypeForName(fixedTypes[i]).comment();
-            continue;
-        }
-        // The picture's own file name (links resolved) first, then the name that brought it:
-        // the icon name of a type that shows this picture, else that of a class.
-        for (const QString &name : { QFileInfo(entry.key).completeBaseName(), entry.iconName }) {
-            if (const auto type = typeByIcon.constFind(name);
-                type != typeByIcon.constEnd() && showsEntry(name, entry)) {
-                entry.typeName = type->comment();
-                break;
-            }
-            const auto typeClass = std::find_if(kTypeClasses.begin(), kTypeClasses.end(),
-                [&](const TypeClass &c) { return c.iconName == name; });
-            if (typeClass != kTypeClasses.end()) {
-                entry.typeName = typeClass->mimeType.isEmpty()
-                    ? QString::fromLatin1(typeClass->name)
-                    : mimeDatabase.mimeTypeForName(typeClass->mimeType).comment();
-                break;
-            }
-        }
-    }
 }
 
 ImageCatalogue::~ImageCatalogue() = default;
@@ -365,19 +192,34 @@ const ImageCatalogue::Entry &ImageCatalogue::At(int index) const
     static const Entry none;
     if (index < 0 || index >= Count())
         return none;
-    return m_entries[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    Entry &entry = m_entries[i];
+    Naming &naming = m_naming[i];
+    // Named when first asked for: only the entries a list shows read the MIME database.
+    if (!naming.named) {
+        naming.named = true;
+        if (!naming.fixedType.isEmpty()) {
+            entry.typeName = TypeNames::Comment(naming.fixedType);
+        } else {
+            entry.typeName = m_typeNames->For(entry.file, entry.iconName, [&](const QString &name) {
+                return name == entry.iconName
+                    || m_theme->CanonicalPath(m_theme->Find(name, m_largeSize)) == entry.file;
+            });
+        }
+    }
+    return entry;
 }
 
 QImage ImageCatalogue::Render(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
         return {};
-    const auto key = std::pair(index, size);
-    if (const auto found = m_rendered.find(key); found != m_rendered.end())
-        return found->second;
-    QImage result = Draw(index, size);
-    m_rendered.emplace(key, result);
-    return result;
+    if (QImage kept = m_pictures->Find(index, size); !kept.isNull())
+        return kept;
+    const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
+    const QImage picture = RenderPicture(m_theme->Lookup(name, size), size);
+    m_pictures->Insert(index, size, picture);
+    return picture;
 }
 
 QImage ImageCatalogue::Draw(int index, int size) const
@@ -385,23 +227,7 @@ QImage ImageCatalogue::Draw(int index, int size) const
     if (index < 0 || index >= Count() || size <= 0)
         return {};
     const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
-    QImage picture = LoadPicture(m_theme->Path(m_theme->Find(name, size)), size);
-
-    QImage result;
-    if (picture.size() == QSize(size, size)) {
-        result = picture.convertToFormat(QImage::Format_ARGB32);
-    } else {
-        // Not square, or nothing to load: centred on a transparent square.
-        QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        if (!picture.isNull()) {
-            QPainter painter(&canvas);
-            painter.drawImage((size - picture.width()) / 2, (size - picture.height()) / 2, picture);
-        }
-        result = canvas.convertToFormat(QImage::Format_ARGB32);
-    }
-    result.setDevicePixelRatio(1.0);
-    return result;
+    return RenderPicture(m_theme->Lookup(name, size), size);
 }
 
 } // namespace shell

@@ -159,12 +159,12 @@ TEST(ImageCatalogue, FilesOfTheSameBytesAreOnePicture)
 TEST(ImageCatalogue, EveryEntryIsADistinctFile)
 {
     const ImageCatalogue &catalogue = *SharedCatalogue();
-    QSet<QString> keys;
+    QSet<QString> files;
     for (int i = 0; i < catalogue.Count(); ++i) {
-        EXPECT_FALSE(catalogue.At(i).key.isEmpty());
-        keys.insert(catalogue.At(i).key);
+        EXPECT_FALSE(catalogue.At(i).file.isEmpty());
+        files.insert(catalogue.At(i).file);
     }
-    EXPECT_EQ(keys.size(), catalogue.Count());
+    EXPECT_EQ(files.size(), catalogue.Count());
 }
 
 TEST(ImageCatalogue, PicturesAreOneAtTheLargeSize)
@@ -183,7 +183,7 @@ TEST(ImageCatalogue, SameOrderOnEveryBuild)
     for (int i = 0; i < first->Count(); ++i) {
         EXPECT_EQ(first->At(i).iconName, second->At(i).iconName);
         EXPECT_EQ(first->At(i).typeName, second->At(i).typeName);
-        EXPECT_EQ(first->At(i).key, second->At(i).key);
+        EXPECT_EQ(first->At(i).file, second->At(i).file);
     }
 }
 
@@ -447,7 +447,7 @@ TEST(ImageCatalogueSearchPaths, ThemesInTheHomeIconsFolderComeFirst)
     qputenv("XDG_DATA_DIRS", "/nonexistent");
     const ImageCatalogue catalogue(QStringLiteral("GdHome"), ImageCatalogue::DefaultSearchPaths());
     ASSERT_EQ(catalogue.Count(), 1);
-    EXPECT_EQ(catalogue.At(0).key,
+    EXPECT_EQ(catalogue.At(0).file,
         home.Absolute(QStringLiteral(".icons/GdHome/32x32/places/folder.png")));
 }
 
@@ -510,7 +510,7 @@ TEST_P(InstalledTheme, IsListedTheSameWayOnEveryBuild)
     ASSERT_EQ(first->Count(), second->Count());
     for (int i = 0; i < first->Count(); ++i) {
         EXPECT_EQ(first->At(i).iconName, second->At(i).iconName) << i;
-        EXPECT_EQ(first->At(i).key, second->At(i).key) << i;
+        EXPECT_EQ(first->At(i).file, second->At(i).file) << i;
         EXPECT_EQ(first->At(i).typeName, second->At(i).typeName) << i;
     }
 }
@@ -532,14 +532,14 @@ TEST_P(InstalledTheme, PlacesAndDrivesComeFirstThenFileTypesWithTheirNames)
 TEST_P(InstalledTheme, EveryEntryIsADistinctFileOfTheTheme)
 {
     const auto catalogue = Build();
-    QSet<QString> keys;
+    QSet<QString> files;
     int inTheme = 0;
     for (int i = 0; i < catalogue->Count(); ++i) {
-        const QString &key = catalogue->At(i).key;
-        keys.insert(key);
-        inTheme += key.contains(QLatin1Char('/') + Theme() + QLatin1Char('/')) ? 1 : 0;
+        const QString &file = catalogue->At(i).file;
+        files.insert(file);
+        inTheme += file.contains(QLatin1Char('/') + Theme() + QLatin1Char('/')) ? 1 : 0;
     }
-    EXPECT_EQ(keys.size(), catalogue->Count());
+    EXPECT_EQ(files.size(), catalogue->Count());
     // Not hicolor's pictures, but the theme's own.
     EXPECT_GT(inTheme, catalogue->Count() * 3 / 4);
 }
@@ -549,7 +549,7 @@ TEST_P(InstalledTheme, NoTwoEntriesHaveTheSameBytes)
     const auto catalogue = Build();
     QHash<QByteArray, QString> seen;
     for (int i = 0; i < catalogue->Count(); ++i) {
-        QFile file(catalogue->At(i).key);
+        QFile file(catalogue->At(i).file);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         const QString &iconName = catalogue->At(i).iconName;
         const QByteArray bytes = file.readAll();
@@ -589,7 +589,7 @@ TEST_P(InstalledTheme, TypeNamesSayWhatThePictureShows)
         const ImageCatalogue::Entry &entry = catalogue->At(i);
         if (i < 7 || entry.typeName.isEmpty() || classes.contains(entry.typeName))
             continue; // the fixed places and drives come first
-        const QStringList comments = commentsByIcon.value(QFileInfo(entry.key).completeBaseName())
+        const QStringList comments = commentsByIcon.value(QFileInfo(entry.file).completeBaseName())
             + commentsByIcon.value(entry.iconName);
         EXPECT_TRUE(comments.contains(entry.typeName))
             << i << " " << entry.iconName.toStdString() << ": " << entry.typeName.toStdString();
@@ -605,7 +605,7 @@ TEST_P(InstalledTheme, EveryPictureRendersVisibly)
             ASSERT_EQ(image.size(), QSize(size, size)) << i;
             EXPECT_GT(VisiblePixels(image), size * size / 16)
                 << catalogue->At(i).iconName.toStdString() << " at " << size << ": "
-                << catalogue->At(i).key.toStdString();
+                << catalogue->At(i).file.toStdString();
         }
     }
 }
@@ -624,9 +624,10 @@ TEST(InstalledThemes, BreezeIsAnotherFullCatalogue)
     EXPECT_GT(breeze.Count(), 200);
     EXPECT_GT(TypedEntries(breeze), 100) << TypedEntries(breeze);
     EXPECT_NE(Names(breeze), Names(adwaita));
-    EXPECT_NE(breeze.At(IndexOf(breeze, "folder")).key, adwaita.At(IndexOf(adwaita, "folder")).key);
+    EXPECT_NE(
+        breeze.At(IndexOf(breeze, "folder")).file, adwaita.At(IndexOf(adwaita, "folder")).file);
     // Its pictures are drawn through Qt's SVG plug-in.
-    EXPECT_TRUE(breeze.At(IndexOf(breeze, "folder")).key.endsWith(QLatin1String(".svg")));
+    EXPECT_TRUE(breeze.At(IndexOf(breeze, "folder")).file.endsWith(QLatin1String(".svg")));
     EXPECT_TRUE(QImageReader::supportedImageFormats().contains("svg"));
 }
 

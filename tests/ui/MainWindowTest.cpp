@@ -4,6 +4,8 @@
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
@@ -19,6 +21,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,53 @@ TEST_F(FormTest, FillReachesTheViewAsOneUpdate)
     EXPECT_EQ(inserts.count(), 0);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(Items().Count(), kFixturePictures);
+}
+
+// Captions of a numbered fill are made when something first asks for them, each once; a
+// caption edited in place before that is the user's and stays.
+TEST(ListItems, NumberedCaptionsAreMadeWhenFirstAskedFor)
+{
+    ListItems items;
+    QSignalSpy resets(&items, &QAbstractItemModel::modelReset);
+    std::vector<int> made;
+    items.AddNumbered(4, [&made](int i) {
+        made.push_back(i);
+        return QStringLiteral("%1\rtype %1").arg(i);
+    });
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(items.Count(), 4);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(items.At(2).imageIndex, 2);
+    EXPECT_EQ(items.At(2).caption, QStringLiteral("2\rtype 2"));
+    EXPECT_EQ(items.data(items.index(2), Qt::DisplayRole).toString(), QStringLiteral("2\ntype 2"));
+    EXPECT_EQ(items.data(items.index(1), Qt::EditRole).toString(), QStringLiteral("1\rtype 1"));
+    EXPECT_EQ(made, (std::vector<int> { 2, 1 }));
+    ASSERT_TRUE(items.setData(items.index(3), QStringLiteral("mine"), Qt::EditRole));
+    EXPECT_EQ(items.At(3).caption, QStringLiteral("mine"));
+    EXPECT_EQ(made, (std::vector<int> { 2, 1 }));
+    // A search by caption finds what the captions would have said.
+    const QModelIndexList found = items.match(
+        items.index(0), Qt::DisplayRole, QStringLiteral("0\ntype"), 1, Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().row(), 0);
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+}
+
+// Type-ahead search and the accessible texts read the captions a fill leaves to be made.
+TEST_F(FormTest, TypeAheadAndAccessibleTextsFindTheCaptions)
+{
+    ListView &list = *Form().ListView1;
+    list.setFocus();
+    list.keyboardSearch(QStringLiteral("3"));
+    EXPECT_EQ(list.currentIndex().row(), 3);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTableInterface *table = accessible->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface *cell = table->cellAt(0, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("0\n") + TypeName("text/plain"));
 }
 
 TEST(ListItemsUpdate, EndsAlsoWhenAnErrorLeavesTheFill)

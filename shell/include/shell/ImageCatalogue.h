@@ -1,21 +1,23 @@
 // The system image catalogue: every distinct picture of the desktop's icon theme for
 // folders, drives and file types, in a stable order, each with the name of what it shows.
-// Resolved once (names -> files); pictures are rendered only when asked, once per size.
+// Resolved once (names -> files); type names are made and pictures rendered only when asked
+// for. Not for use from several threads at once.
 #pragma once
 
 #include <QImage>
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace shell {
 
 class IconTheme; // the parsed theme (index.theme chain + file lookup), private to shell
+class TypeNames; // the rules that name what a picture shows
+class PictureCache; // the pictures rendered lately
 
 class ImageCatalogue
 {
@@ -24,7 +26,7 @@ public:
     {
         QString iconName; // the name that brought the picture
         QString typeName; // what the picture shows (a MIME comment or a class), or empty
-        QString key; // the resolved file that makes the picture distinct
+        QString file; // the picture's file, links resolved
     };
 
     static constexpr int kDefaultLargeSize = 32;
@@ -65,14 +67,17 @@ public:
     // Whether some picture comes from the theme itself, not only from hicolor.
     bool HasOwnPictures() const { return m_ownPictures; }
     int Count() const;
+    // The entry's type name is made the first time it is asked for.
     const Entry &At(int index) const;
     // The entry that shows the picture `iconName` leads to at `largeSize` (the catalogue's
     // large size): the entry of that name, else the one whose file the name leads to, or a file
     // of the same bytes. -1 when no entry does.
     int IndexOf(const QString &iconName, int largeSize = kDefaultLargeSize) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
-    // transparent around the picture. A null image for an index outside the catalogue. Each
-    // size of a picture is decoded once and kept (only the result, never the full-size file).
+    // transparent around the picture. A null image for an index outside the catalogue. The
+    // pictures rendered lately are kept (only the result, never the full-size file), within a
+    // budget that holds every picture a maximised 4K window shows at both sizes; those used
+    // longest ago are let go and decoded again when asked for.
     QImage Render(int index, int size) const;
     // The same picture, drawn anew at every call and not kept: for the files of many sizes,
     // which would otherwise keep every size of every picture they write. Reads the theme only,
@@ -80,10 +85,19 @@ public:
     QImage Draw(int index, int size) const;
 
 private:
+    struct Naming
+    {
+        QLatin1String fixedType; // the type the fixed list names, if any
+        bool named = false; // the entry's type name is made
+    };
+
     std::unique_ptr<IconTheme> m_theme;
-    std::vector<Entry> m_entries;
+    std::unique_ptr<TypeNames> m_typeNames;
+    std::unique_ptr<PictureCache> m_pictures;
+    int m_largeSize;
+    mutable std::vector<Entry> m_entries;
+    mutable std::vector<Naming> m_naming; // per entry
     bool m_ownPictures = false; // some entry comes from the theme itself, not only hicolor
-    mutable std::map<std::pair<int, int>, QImage> m_rendered; // (index, size) -> picture
 };
 
 } // namespace shell

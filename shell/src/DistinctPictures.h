@@ -1,0 +1,31 @@
+// Tells picture files apart by their bytes, so that one picture reached through several names
+// or copied into several files is one entry of the catalogue. Sizes are compared first, so a
+// file is read only when a file of its size was offered already.
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace shell {
+
+class DistinctPictures
+{
+public:
+    // True unless a file offered before has the same bytes as `path`.
+    bool IsNew(const QString &path);
+
+private:
+    struct SameSize
+    {
+        QString unread; // the first file of this size, read once a second one comes
+        QSet<QByteArray> contents;
+    };
+
+    std::unordered_map<std::uintmax_t, SameSize> m_bySize;
+};
+
+} // namespace shell

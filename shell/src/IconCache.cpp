@@ -1,0 +1,118 @@
+#include "IconCache.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace shell {
+
+namespace {
+
+// The layout, all numbers big-endian: a header of the major and minor version (16 bits each),
+// the offset of the hash table and the offset of the folder list (32 bits each). The folder
+// list is a count and as many offsets of NUL-terminated folder names. The hash table is a count
+// of buckets and as many offsets of the first icon record of each bucket (all ones: none). An
+// icon record holds the offset of the next record of its bucket, of its name and of its image
+// list; an image list is a count and as many 8-byte images: the folder's index and the kinds of
+// file (16 bits each), then the offset of image data this program does not use.
+constexpr std::uint16_t kMajorVersion = 1;
+constexpr std::uint32_t kHeaderSize = 12;
+
+// Modification time in milliseconds, the precision the desktop's loaders compare at; false
+// when there is nothing to stat.
+bool ModifiedMs(const QString &path, long long &ms)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    ms = static_cast<long long>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000;
+    return true;
+}
+
+} // namespace
+
+IconCache::IconCache(const QString &themeFolder)
+    : m_file(themeFolder + QLatin1String("/icon-theme.cache"))
+{
+    // Only a plain file: opening a pipe of that name would wait for a writer.
+    const QFileInfo info(m_file);
+    if (!info.isFile() || info.size() < kHeaderSize || info.size() > 0x7FFFFFFF
+        || !m_file.open(QIODevice::ReadOnly))
+        return;
+    m_size = static_cast<std::uint32_t>(m_file.size());
+    m_data = m_file.map(0, m_size);
+    if (!m_data)
+        return;
+    std::uint16_t major = 0;
+    if (!Read16(0, major) || major != kMajorVersion || !Read32(4, m_hashOffset) || !ReadFolders())
+        return;
+    m_usable = IsFresh(themeFolder);
+}
+
+bool IconCache::Read16(std::uint64_t offset, std::uint16_t &value) const
+{
+    if (offset + 2 > m_size)
+        return false;
+    value = static_cast<std::uint16_t>((m_data[offset] << 8) | m_data[offset + 1]);
+    return true;
+}
+
+bool IconCache::Read32(std::uint64_t offset, std::uint32_t &value) const
+{
+    if (offset + 4 > m_size)
+        return false;
+    value = (std::uint32_t { m_data[offset] } << 24) | (std::uint32_t { m_data[offset + 1] } << 16)
+        | (std::uint32_t { m_data[offset + 2] } << 8) | std::uint32_t { m_data[offset + 3] };
+    return true;
+}
+
+bool IconCache::Text(std::uint64_t offset, std::string_view &text) const
+{
+    if (offset >= m_size)
+        return false;
+    const auto *start = reinterpret_cast<const char *>(m_data + offset);
+    const std::size_t room = m_size - offset;
+    const void *end = std::memchr(start, '\0', room);
+    if (!end)
+        return false;
+    text
+        = std::string_view(start, static_cast<std::size_t>(static_cast<const char *>(end) - start));
+    return true;
+}
+
+bool IconCache::ReadFolders()
+{
+    std::uint32_t folderList = 0;
+    std::uint32_t count = 0;
+    if (!Read32(8, folderList) || !Read32(folderList, count)
+        || count > (m_size - folderList - 4) / 4)
+        return false;
+    m_folders.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t offset = 0;
+        std::string_view name;
+        if (!Read32(std::uint64_t { folderList } + 4 + 4 * std::uint64_t { i }, offset)
+            || !Text(offset, name))
+            return false;
+        m_folders.push_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return true;
+}
+
+// Not older than the theme folder, nor than any folder it lists: a file added to or taken from
+// a folder changes that folder's time. A listed folder that is gone makes it stale too.
+bool IconCache::IsFresh(const QString &themeFolder) const
+{
+    long long cache = 0, folder = 0;
+    if (!ModifiedMs(m_file.fileName(), cache) || !ModifiedMs(themeFolder, folder) || folder > cache)
+        return false;
+    for (const QString &listed : m_folders) {
+        if (!ModifiedMs(themeFolder + QLatin1Char('/') + listed, folder) || folder > cache)
+            return false;
+    }
+    return true;
+}
+
+} // namespace shell

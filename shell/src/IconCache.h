@@ -1,0 +1,98 @@
+// The index a theme folder may hold of its own files: "icon-theme.cache", written by the
+// desktop's cache tool when the theme is installed and read by the desktop's icon loaders. It
+// lists every folder of the theme that holds icons and, for each icon name, the folders that
+// hold it and the kinds of file (PNG, SVG, XPM) each has, so that a theme's files are known
+// without listing its folders. Trusted only while it is not older than the theme folder and
+// every folder it lists: a folder changed since the cache was written may hold other files.
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+class IconCache
+{
+public:
+    // The kinds of file of one icon in one folder.
+    enum Kind : std::uint16_t { Xpm = 1, Svg = 2, Png = 4 };
+
+    // Opens `themeFolder`/icon-theme.cache. IsUsable() is false when there is none, when it
+    // cannot be read or is no cache of a known version, or when it is stale.
+    explicit IconCache(const QString &themeFolder);
+    IconCache(const IconCache &) = delete;
+    IconCache &operator=(const IconCache &) = delete;
+
+    bool IsUsable() const { return m_usable; }
+    // The folders the cache lists, relative to the theme folder, in the cache's order.
+    const std::vector<QString> &Folders() const { return m_folders; }
+
+    // Calls visit(name, folder, kinds) for each icon name and folder that holds it, where
+    // `folder` indexes Folders() and `kinds` is a mix of Kind. The name is the file name without
+    // its suffix, as bytes of the file system. False, having visited what came before, when the
+    // cache turns out to be damaged.
+    template <typename Visit> bool ForEachIcon(Visit &&visit) const;
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // Offsets are widened so that an offset near the end of the range cannot wrap round.
+    bool Read16(std::uint64_t offset, std::uint16_t &value) const;
+    bool Read32(std::uint64_t offset, std::uint32_t &value) const;
+    // The NUL-terminated text at `offset`; false when it runs past the end.
+    bool Text(std::uint64_t offset, std::string_view &text) const;
+    bool ReadFolders();
+    bool IsFresh(const QString &themeFolder) const;
+
+    QFile m_file; // kept open while mapped; the map goes with it
+    const uchar *m_data = nullptr;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_hashOffset = 0;
+    std::vector<QString> m_folders;
+    bool m_usable = false;
+};
+
+template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
+{
+    if (!m_usable)
+        return false;
+    std::uint32_t buckets = 0;
+    if (!Read32(m_hashOffset, buckets) || buckets > (m_size - m_hashOffset) / 4)
+        return false;
+    // Every icon record takes 12 bytes, so a chain longer than the file can hold goes round in
+    // a loop.
+    std::uint32_t budget = m_size / 12;
+    for (std::uint32_t b = 0; b < buckets; ++b) {
+        std::uint32_t icon = 0;
+        if (!Read32(m_hashOffset + 4 + 4 * std::uint64_t { b }, icon))
+            return false;
+        while (icon != kNone) {
+            if (budget-- == 0)
+                return false;
+            std::uint32_t next = 0, nameOffset = 0, images = 0, count = 0;
+            std::string_view name;
+            const std::uint64_t at = icon;
+            if (!Read32(at, next) || !Read32(at + 4, nameOffset) || !Read32(at + 8, images)
+                || !Text(nameOffset, name) || !Read32(images, count)
+                || count > (m_size - images - 4) / 8)
+                return false;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                std::uint16_t folder = 0, kinds = 0;
+                const std::uint64_t image = std::uint64_t { images } + 4 + 8 * std::uint64_t { i };
+                if (!Read16(image, folder) || !Read16(image + 2, kinds))
+                    return false;
+                if (folder >= m_folders.size())
+                    return false;
+                visit(name, static_cast<int>(folder), kinds);
+            }
+            icon = next;
+        }
+    }
+    return true;
+}
+
+} // namespace shell

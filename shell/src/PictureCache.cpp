@@ -1,0 +1,120 @@
+#include "PictureCache.h"
+
+#include "shell/ImageCatalogue.h"
+#include "shell/PictureFile.h"
+
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QPainter>
+
+#include <utility>
+
+namespace shell {
+
+namespace {
+
+ImageCatalogue::UnreadableListener &Unreadable()
+{
+    static ImageCatalogue::UnreadableListener listener;
+    return listener;
+}
+
+// Vector pictures are drawn at the size they are fitted to.
+QImage ReadFitted(QImageReader &reader, int size)
+{
+    const QSize natural = reader.size();
+    if (natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize fitted = natural.scaled(size, size, Qt::KeepAspectRatio);
+        if (fitted != natural && !fitted.isEmpty())
+            reader.setScaledSize(fitted);
+    }
+    return reader.read();
+}
+
+// The picture in `path` fitted into size x size, aspect kept. Null when the file is not a
+// picture Qt can read.
+QImage LoadPicture(const QString &path, int size)
+{
+    // Only a plain file (links followed): reading a pipe would wait for a writer.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    QImageReader reader;
+    ReadAsNamed(reader, path);
+    QImage image = ReadFitted(reader, size);
+    QString reason = reader.errorString();
+    if (image.isNull()) {
+        // Not what its name says: Qt finds out what it is.
+        QImageReader detecting(path);
+        image = ReadFitted(detecting, size);
+        if (detecting.error() != QImageReader::UnsupportedFormatError)
+            reason = detecting.errorString();
+    }
+    if (image.isNull()) {
+        if (Unreadable())
+            Unreadable()(path, reason);
+        return {};
+    }
+    const QSize fitted = image.size().scaled(size, size, Qt::KeepAspectRatio);
+    if (fitted != image.size() && !fitted.isEmpty())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+ImageCatalogue::UnreadableListener ImageCatalogue::SetUnreadableListener(
+    UnreadableListener listener)
+{
+    return std::exchange(Unreadable(), std::move(listener));
+}
+
+QImage PictureCache::Find(int index, int size)
+{
+    const auto found = m_byKey.find(Key(index, size));
+    if (found == m_byKey.end())
+        return {};
+    m_recent.splice(m_recent.begin(), m_recent, found->second);
+    return found->second->picture;
+}
+
+void PictureCache::Insert(int index, int size, const QImage &picture)
+{
+    const std::uint64_t key = Key(index, size);
+    if (const auto found = m_byKey.find(key); found != m_byKey.end()) {
+        m_bytes -= BytesOf(found->second->picture);
+        m_recent.erase(found->second);
+        m_byKey.erase(found);
+    }
+    m_recent.push_front(Kept { key, picture });
+    m_byKey.emplace(key, m_recent.begin());
+    m_bytes += BytesOf(picture);
+    while (m_bytes > m_budget && m_recent.size() > 1) {
+        const Kept &oldest = m_recent.back();
+        m_bytes -= BytesOf(oldest.picture);
+        m_byKey.erase(oldest.key);
+        m_recent.pop_back();
+    }
+}
+
+QImage RenderPicture(const QString &path, int size)
+{
+    const QImage picture = LoadPicture(path, size);
+    QImage result;
+    if (picture.size() == QSize(size, size)) {
+        result = picture.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        // Not square, or nothing to load: centred on a transparent square.
+        QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        if (!picture.isNull()) {
+            QPainter painter(&canvas);
+            painter.drawImage((size - picture.width()) / 2, (size - picture.height()) / 2, picture);
+        }
+        result = canvas.convertToFormat(QImage::Format_ARGB32);
+    }
+    result.setDevicePixelRatio(1.0);
+    return result;
+}
+
+} // namespace shell
