@@ -80,8 +80,7 @@ public:
     // longest ago are let go and decoded again when asked for.
     QImage Render(int index, int size) const;
     // The same picture, drawn anew at every call and not kept: for the files of many sizes,
-    // which would otherwise keep every size of every picture they write. Reads the theme only,
-    // so several threads may draw at once.
+    // which would otherwise push the list's pictures out of the cache.
     QImage Draw(int index, int size) const;
 
 private:
