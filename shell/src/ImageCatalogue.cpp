@@ -222,4 +222,9 @@ QImage ImageCatalogue::Render(int index, int size) const
     return picture;
 }
 
+void ImageCatalogue::KeepShown(int size, int count) const
+{
+    m_pictures->SetRoom(size, count);
+}
+
 } // namespace shell
