@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -128,6 +129,7 @@ void ListView::ApplyStyle()
     setIconSize(pictureSize);
     m_items->SetImages(images);
     UpdateItemSize();
+    KeepShown();
 }
 
 void ListView::UpdateItemSize()
@@ -153,6 +155,28 @@ void ListView::UpdateItemSize()
         return;
     m_delegate->SetItemSize(size);
     scheduleDelayedItemsLayout();
+    KeepShown();
+}
+
+void ListView::KeepShown() const
+{
+    const shell::ImageList *images = CurrentImages();
+    const QSize item = m_delegate->ItemSize();
+    if (!images || item.isEmpty())
+        return;
+    // Every cell the viewport meets, partly shown ones at both ends included.
+    const int cellWidth = item.width() + 2 * spacing();
+    const int cellHeight = item.height() + 2 * spacing();
+    const QSize area = viewport()->size();
+    const int columns = area.width() / cellWidth + 2;
+    const int rows = area.height() / cellHeight + 2;
+    images->KeepShown(columns * rows, devicePixelRatioF());
+}
+
+void ListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    KeepShown();
 }
 
 bool ListView::viewportEvent(QEvent *event)

@@ -48,10 +48,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void ApplyStyle();
     void UpdateItemSize();
+    // Tells the current image list how many of its pictures the viewport can show at once, so
+    // that the pictures kept follow the window.
+    void KeepShown() const;
     const shell::ImageList *CurrentImages() const;
 
     ListItems *m_items = nullptr;

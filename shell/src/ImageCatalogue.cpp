@@ -230,4 +230,9 @@ QImage ImageCatalogue::Draw(int index, int size) const
     return RenderPicture(m_theme->Lookup(name, size), size);
 }
 
+void ImageCatalogue::KeepShown(int size, int count) const
+{
+    m_pictures->SetRoom(size, count);
+}
+
 } // namespace shell

@@ -16,6 +16,9 @@ namespace shell {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u; // alpha 255
+// The icons kept for the list view, by index, before they are all let go: more than a
+// maximised 4K window shows.
+constexpr std::size_t kKeptIcons = 8192;
 
 // An icon whose picture is rendered the first time it is painted, so that filling a list
 // view with every entry of the catalogue loads no file until the item is on screen.
@@ -113,11 +116,21 @@ QIcon ImageList::Icon(int index) const
     if (!m_catalogue || index < 0 || index >= m_catalogue->Count())
         return {};
     auto found = m_cache->icons.find(index);
-    if (found == m_cache->icons.end())
+    if (found == m_cache->icons.end()) {
+        // Icons are cheap to make again: a list scrolled end to end keeps no icon per item.
+        if (m_cache->icons.size() >= kKeptIcons)
+            m_cache->icons.clear();
         found = m_cache->icons
                     .emplace(index, QIcon(new CatalogueIconEngine(m_catalogue, index, m_width)))
                     .first;
+    }
     return found->second;
+}
+
+void ImageList::KeepShown(int count, qreal ratio) const
+{
+    if (m_catalogue)
+        m_catalogue->KeepShown(qRound(m_width * ratio), count);
 }
 
 void ImageList::Draw(int index, raster::Bitmap &target) const

@@ -89,6 +89,25 @@ void PictureCache::Insert(int index, int size, const QImage &picture)
     m_recent.push_front(Kept { key, picture });
     m_byKey.emplace(key, m_recent.begin());
     m_bytes += BytesOf(picture);
+    Trim();
+}
+
+void PictureCache::SetRoom(int size, int count)
+{
+    if (count > 0 && size > 0)
+        m_rooms[size] = static_cast<std::size_t>(count) * static_cast<std::size_t>(size)
+            * static_cast<std::size_t>(size) * 4;
+    else
+        m_rooms.erase(size);
+    std::size_t budget = 0;
+    for (const auto &[side, bytes] : m_rooms)
+        budget += bytes;
+    m_budget = m_rooms.empty() ? m_defaultBudget : budget;
+    Trim();
+}
+
+void PictureCache::Trim()
+{
     while (m_bytes > m_budget && m_recent.size() > 1) {
         const Kept &oldest = m_recent.back();
         m_bytes -= BytesOf(oldest.picture);

@@ -16,13 +16,22 @@ namespace shell {
 class PictureCache
 {
 public:
-    // Room for every picture a maximised window on a 3840 x 2160 screen shows in the icon view
-    // (32 pixels, at most 49 x 27 cells: 5.2 MiB) and in the list view (16 pixels, at most
-    // 60 x 109 cells: 6.4 MiB), with room to spare for larger pictures. A screen of more device
-    // pixels per pixel shows fewer cells of larger pictures: about the same bytes.
+    // Until a window says what it shows (SetRoom): room for every picture a maximised window on a
+    // 3840 x 2160 screen shows in the icon view (32 pixels, at most 49 x 27 cells: 5.2 MiB) and in
+    // the list view (16 pixels, at most 60 x 109 cells: 6.4 MiB), with room to spare for larger
+    // pictures. A screen of more device pixels per pixel shows fewer cells of larger pictures:
+    // about the same bytes.
     static constexpr std::size_t kDefaultBudget = std::size_t { 16 } << 20;
 
-    explicit PictureCache(std::size_t budget = kDefaultBudget) : m_budget(budget) { }
+    explicit PictureCache(std::size_t budget = kDefaultBudget)
+        : m_defaultBudget(budget), m_budget(budget)
+    { }
+
+    // Room for `count` pictures of `size` x `size` pixels: what a window shows of that size.
+    // Once any size has room declared, the budget is the sum of the rooms declared, not the one
+    // given at construction, so memory follows the windows, not the largest screen; a count of
+    // 0 takes that size's room back. Pictures past the new budget go at once.
+    void SetRoom(int size, int count);
 
     // The picture of `index` at `size`, which becomes the most recently used; null when the
     // cache does not hold it.
@@ -50,7 +59,11 @@ private:
         return static_cast<std::size_t>(picture.sizeInBytes());
     }
 
+    void Trim();
+
+    std::size_t m_defaultBudget;
     std::size_t m_budget;
+    std::unordered_map<int, std::size_t> m_rooms; // bytes by picture size
     std::size_t m_bytes = 0;
     std::list<Kept> m_recent; // most recently used first
     std::unordered_map<std::uint64_t, std::list<Kept>::iterator> m_byKey;

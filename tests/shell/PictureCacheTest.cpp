@@ -63,6 +63,50 @@ TEST(PictureCache, HoldsWhatAMaximised4KWindowShowsAtBothSizes)
     EXPECT_LE(cache.Bytes(), PictureCache::kDefaultBudget);
 }
 
+// Once a window says what it shows, the pictures kept follow it: each size's room, summed,
+// replaces the 4K budget; taking the rooms back restores it.
+TEST(PictureCache, KeepsWhatTheWindowsShow)
+{
+    PictureCache cache;
+    for (int i = 0; i < 10; ++i) {
+        cache.Insert(i, 32, Filled(32, Qt::red));
+        cache.Insert(i, 16, Filled(16, Qt::blue));
+    }
+    cache.SetRoom(32, 4);
+    // Past the new budget at once: the least recently used go, whatever their size.
+    EXPECT_LE(cache.Bytes(), std::size_t { 4 * 32 * 32 * 4 });
+    EXPECT_FALSE(cache.Find(9, 16).isNull());
+    EXPECT_TRUE(cache.Find(0, 32).isNull());
+    cache.SetRoom(16, 8);
+    for (int i = 0; i < 8; ++i)
+        cache.Insert(i, 16, Filled(16, Qt::blue));
+    for (int i = 0; i < 4; ++i)
+        cache.Insert(i, 32, Filled(32, Qt::red));
+    // Both windows' pictures stay: repainting either decodes nothing.
+    EXPECT_EQ(cache.Count(), 12u);
+    EXPECT_EQ(cache.Bytes(), std::size_t { 4 * 32 * 32 * 4 + 8 * 16 * 16 * 4 });
+    // One more large picture: the four small ones used longest ago make room for it.
+    cache.Insert(20, 32, Filled(32, Qt::red));
+    EXPECT_EQ(cache.Count(), 9u);
+    EXPECT_TRUE(cache.Find(3, 16).isNull());
+    EXPECT_FALSE(cache.Find(4, 16).isNull());
+    // The small room taken back leaves the large one: what fits in it, used last first.
+    cache.SetRoom(16, 0);
+    EXPECT_EQ(cache.Count(), 4u);
+    EXPECT_FALSE(cache.Find(20, 32).isNull());
+    // Every room taken back: the budget given at construction again.
+    cache.SetRoom(32, 0);
+    for (int i = 0; i < 100; ++i)
+        cache.Insert(100 + i, 32, Filled(32, Qt::green));
+    EXPECT_EQ(cache.Count(), 104u);
+    PictureCache small(2 * 16 * 16 * 4);
+    small.SetRoom(16, 3);
+    small.SetRoom(16, 0);
+    for (int i = 0; i < 3; ++i)
+        small.Insert(i, 16, Filled(16, Qt::blue));
+    EXPECT_EQ(small.Count(), 2u);
+}
+
 // Observed from outside: once drawn, a picture is drawn again from memory even after its file
 // changed; once let go for others, it is read again.
 TEST(ImageCatalogueRenderCache, RepaintingDecodesNothingUntilThePictureIsLetGo)

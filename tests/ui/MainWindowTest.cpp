@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -338,6 +339,33 @@ TEST_F(FormTest, InstalledThemeIsListedInBothSizes)
     Click(Form().RBtnSmallIcon);
     ASSERT_EQ(Items().Count(), system->Count());
     EXPECT_EQ(Items().At(Items().Count() - 1).caption, QString::number(system->Count() - 1));
+}
+
+// The pictures kept follow what the list shows: repainting in place decodes nothing, and a
+// picture scrolled far out of view is let go (read again from its file when it comes back).
+TEST_F(FormTest, PicturesKeptFollowWhatTheListShows)
+{
+    const auto theme = testsupport::FixtureTheme::Numbered(QStringLiteral("GdKept"), 1000, 32);
+    const auto catalogue = theme->Catalogue();
+    MakeForm(catalogue);
+    ListView &list = *Form().ListView1;
+    list.viewport()->repaint();
+    ASSERT_EQ(catalogue->At(0).iconName, QStringLiteral("gd-sample-00000"));
+    const QColor shown = catalogue->Render(0, 32).pixelColor(16, 16);
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(catalogue->At(0).file, "PNG"));
+    list.viewport()->repaint();
+    EXPECT_EQ(catalogue->Render(0, 32).pixelColor(16, 16), shown);
+    QScrollBar *bar = list.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int value = 0; value < bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
+        bar->setValue(value);
+        list.viewport()->repaint();
+    }
+    bar->setValue(0);
+    list.viewport()->repaint();
+    EXPECT_EQ(catalogue->Render(0, 32).pixelColor(16, 16), QColor(Qt::red));
 }
 
 // --- the preview -------------------------------------------------------------------------------

@@ -76,12 +76,17 @@ public:
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
     // transparent around the picture. A null image for an index outside the catalogue. The
     // pictures rendered lately are kept (only the result, never the full-size file), within a
-    // budget that holds every picture a maximised 4K window shows at both sizes; those used
-    // longest ago are let go and decoded again when asked for.
+    // budget that holds every picture a maximised 4K window shows at both sizes, or once a
+    // window has said what it shows (KeepShown), what the windows show; those used longest ago
+    // are let go and decoded again when asked for.
     QImage Render(int index, int size) const;
     // The same picture, drawn anew at every call and not kept: for the files of many sizes,
     // which would otherwise push the list's pictures out of the cache.
     QImage Draw(int index, int size) const;
+    // What a window shows: `count` pictures of `size` device pixels. Once a window has said so,
+    // the pictures kept are bounded by what the windows show (each size's room, summed) instead
+    // of the 4K budget; a count of 0 takes the room back.
+    void KeepShown(int size, int count) const;
 
 private:
     struct Naming

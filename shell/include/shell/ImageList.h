@@ -31,6 +31,9 @@ public:
     QString TypeName(int index) const;
     // For the list view: the picture at this list's size (cached per index).
     QIcon Icon(int index) const;
+    // The list shows at most `count` of its pictures at `ratio` device pixels per pixel: the
+    // catalogue keeps room for that many rendered pictures of this list's size.
+    void KeepShown(int count, qreal ratio) const;
 
     // Draws picture `index` at (0, 0) through its alpha onto `target`; nothing for an index
     // outside the list. The caller has sized `target` to Width() x Height().
