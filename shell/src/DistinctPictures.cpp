@@ -2,23 +2,17 @@
 
 #include <QFile>
 
-#include <optional>
-
 #include <sys/stat.h>
 
 namespace shell {
 
-namespace {
-
-std::optional<QByteArray> Read(const QString &path)
+std::optional<QByteArray> ReadPictureBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
 }
-
-} // namespace
 
 bool DistinctPictures::IsNew(const QString &path)
 {
@@ -34,11 +28,11 @@ bool DistinctPictures::IsNew(const QString &path)
         return true;
     }
     if (!same.unread.isNull()) {
-        if (const auto bytes = Read(same.unread))
+        if (const auto bytes = ReadPictureBytes(same.unread))
             same.contents.insert(*bytes);
         same.unread.clear();
     }
-    const auto bytes = Read(path);
+    const auto bytes = ReadPictureBytes(path);
     if (!bytes)
         return true; // unreadable: nothing to compare it with
     if (same.contents.contains(*bytes))

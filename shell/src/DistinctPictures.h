@@ -8,9 +8,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace shell {
+
+// The bytes of a picture file; nothing when it cannot be read, so that an unreadable file is
+// never taken for another.
+std::optional<QByteArray> ReadPictureBytes(const QString &path);
 
 class DistinctPictures
 {

@@ -1,9 +1,9 @@
 #include "shell/FilePicture.h"
 
+#include "DistinctPictures.h"
 #include "IconTheme.h"
 #include "shell/ImageCatalogue.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -16,12 +16,6 @@ const std::array<QLatin1String, 2> kLastResorts { {
     QLatin1String("application-x-generic"),
     QLatin1String("text-x-generic"),
 } };
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -52,7 +46,7 @@ int PictureIndexFor(const ImageCatalogue &catalogue, const QString &path)
     return -1;
 }
 
-int ImageCatalogue::IndexOf(const QString &iconName, int largeSize) const
+int ImageCatalogue::IndexOf(const QString &iconName) const
 {
     for (int i = 0; i < Count(); ++i) {
         if (m_entries[static_cast<std::size_t>(i)].iconName == iconName)
@@ -60,7 +54,7 @@ int ImageCatalogue::IndexOf(const QString &iconName, int largeSize) const
     }
     // A name that leads to an entry's picture: to its very file, or to a file of its bytes,
     // which the catalogue lists once.
-    const QString file = m_theme->CanonicalPath(m_theme->Find(iconName, largeSize));
+    const QString file = m_theme->CanonicalPath(m_theme->Find(iconName, m_largeSize));
     if (file.isEmpty())
         return -1;
     for (int i = 0; i < Count(); ++i) {
@@ -68,14 +62,17 @@ int ImageCatalogue::IndexOf(const QString &iconName, int largeSize) const
             return i;
     }
     const qint64 size = QFileInfo(file).size();
-    QByteArray bytes;
+    std::optional<QByteArray> bytes;
     for (int i = 0; i < Count(); ++i) {
         const QString &other = m_entries[static_cast<std::size_t>(i)].file;
         if (QFileInfo(other).size() != size)
             continue;
-        if (bytes.isNull())
-            bytes = Contents(file);
-        if (Contents(other) == bytes)
+        if (!bytes) {
+            bytes = ReadPictureBytes(file);
+            if (!bytes)
+                return -1; // unreadable: no entry can be told to hold its bytes
+        }
+        if (ReadPictureBytes(other) == bytes)
             return i;
     }
     return -1;

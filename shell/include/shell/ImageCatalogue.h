@@ -69,10 +69,10 @@ public:
     int Count() const;
     // The entry's type name is made the first time it is asked for.
     const Entry &At(int index) const;
-    // The entry that shows the picture `iconName` leads to at `largeSize` (the catalogue's
-    // large size): the entry of that name, else the one whose file the name leads to, or a file
-    // of the same bytes. -1 when no entry does.
-    int IndexOf(const QString &iconName, int largeSize = kDefaultLargeSize) const;
+    // The entry that shows the picture `iconName` leads to at the catalogue's large size: the
+    // entry of that name, else the one whose file the name leads to, or a file of the same
+    // bytes. -1 when no entry does.
+    int IndexOf(const QString &iconName) const;
     // Non-premultiplied ARGB32 picture of exactly size x size pixels (device pixel ratio 1),
     // transparent around the picture. A null image for an index outside the catalogue. The
     // pictures rendered lately are kept (only the result, never the full-size file), within a
