@@ -290,28 +290,16 @@ TEST_F(CommandLineTest, ExportThatCannotWriteOneFileStopsThereAndSaysWhich)
 TEST_F(CommandLineTest, ExportOnATerminalShowsItsProgress)
 {
     const QString folder = PathOf("shown");
-    const QStringList arguments { m_run.Program(), QStringLiteral("export"), folder,
-        QStringLiteral("--format"), QStringLiteral("bmp8"), QStringLiteral("--theme"), kThemeName };
-    std::vector<QByteArray> argumentBytes;
-    std::vector<QByteArray> environmentBytes;
-    for (const QString &argument : arguments)
-        argumentBytes.push_back(QFile::encodeName(argument));
-    for (const QString &variable : m_run.Environment())
-        environmentBytes.push_back(variable.toLocal8Bit());
-    std::vector<char *> argv;
-    std::vector<char *> envp;
-    for (QByteArray &bytes : argumentBytes)
-        argv.push_back(bytes.data());
-    for (QByteArray &bytes : environmentBytes)
-        envp.push_back(bytes.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    const testsupport::ExecStrings argv
+        = m_run.Argv({ "export", QFile::encodeName(folder).toStdString(), "--format", "bmp8",
+            "--theme", QFile::encodeName(kThemeName).toStdString() });
+    const testsupport::ExecStrings envp = m_run.Envp();
 
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        execve(argv[0], argv.data(), envp.data());
+        execve(argv.Get()[0], argv.Get(), envp.Get());
         _exit(127);
     }
     QByteArray shown;

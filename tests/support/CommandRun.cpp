@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -78,22 +79,33 @@ CommandResult CommandRun::Run(const QStringList &arguments, int timeoutMs) const
     return result;
 }
 
-CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, int output) const
+ExecStrings::ExecStrings(std::vector<QByteArray> strings) : m_strings(std::move(strings))
+{
+    for (QByteArray &string : m_strings)
+        m_pointers.push_back(string.data());
+    m_pointers.push_back(nullptr);
+}
+
+ExecStrings CommandRun::Argv(const std::vector<std::string> &arguments) const
 {
     std::vector<QByteArray> bytes { QFile::encodeName(m_program) };
     for (const std::string &argument : arguments)
         bytes.emplace_back(argument.data(), static_cast<qsizetype>(argument.size()));
+    return ExecStrings(std::move(bytes));
+}
+
+ExecStrings CommandRun::Envp() const
+{
     std::vector<QByteArray> environment;
     for (const QString &variable : Environment())
         environment.push_back(variable.toLocal8Bit());
-    std::vector<char *> argv;
-    std::vector<char *> envp;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    for (QByteArray &variable : environment)
-        envp.push_back(variable.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    return ExecStrings(std::move(environment));
+}
+
+CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, int output) const
+{
+    const ExecStrings argv = Argv(arguments);
+    const ExecStrings envp = Envp();
 
     CommandResult result;
     int out[2] = { -1, -1 };
@@ -109,7 +121,7 @@ CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, in
         else
             dup2(output == kPipe ? out[1] : output, STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        execve(argv[0], argv.data(), envp.data());
+        execve(argv.Get()[0], argv.Get(), envp.Get());
         _exit(127);
     }
     close(out[1]);

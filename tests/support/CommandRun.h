@@ -23,6 +23,21 @@ struct CommandResult
     QByteArray err;
 };
 
+// NUL-terminated strings as execve takes them (its argv or envp), owning their bytes.
+class ExecStrings
+{
+public:
+    explicit ExecStrings(std::vector<QByteArray> strings);
+    ExecStrings(const ExecStrings &) = delete;
+    ExecStrings &operator=(const ExecStrings &) = delete;
+
+    char *const *Get() const { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_strings;
+    std::vector<char *> m_pointers;
+};
+
 class CommandRun
 {
 public:
@@ -46,6 +61,10 @@ public:
     const QString &Program() const { return m_program; }
     // NAME=value, as execve takes it.
     QStringList Environment() const { return m_environment.toStringList(); }
+    // The program and `arguments` (bytes as they are) as execve's argv; the environment as its
+    // envp.
+    ExecStrings Argv(const std::vector<std::string> &arguments) const;
+    ExecStrings Envp() const;
 
 private:
     QString m_program;
