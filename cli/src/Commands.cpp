@@ -63,6 +63,7 @@ public:
 
     int Count() const { return m_catalogue ? m_catalogue->Count() : 0; }
     const shell::ImageCatalogue::Entry &At(int index) const { return m_catalogue->At(index); }
+    QString File(int index) const { return m_catalogue->File(index); }
 
     void CheckIndex(int index) const
     {
@@ -131,17 +132,20 @@ std::optional<QString> Terminal(const std::filesystem::path &path)
 
 // A picture's line of `list`: its index, type name, icon name and file, separated by tabs,
 // each column escaped.
-QByteArray ListLine(int index, const shell::ImageCatalogue::Entry &entry)
+QByteArray ListLine(const Pictures &pictures, int index)
 {
+    const shell::ImageCatalogue::Entry &entry = pictures.At(index);
     return QString::number(index).toUtf8() + '\t' + Escaped(entry.typeName) + '\t'
-        + Escaped(entry.iconName) + '\t' + Escaped(entry.file) + '\n';
+        + Escaped(entry.iconName) + '\t' + Escaped(pictures.File(index)) + '\n';
 }
 
-QJsonObject ListObject(int index, const shell::ImageCatalogue::Entry &entry)
+QJsonObject ListObject(const Pictures &pictures, int index)
 {
+    const shell::ImageCatalogue::Entry &entry = pictures.At(index);
     return QJsonObject { { QStringLiteral("index"), index },
         { QStringLiteral("typeName"), entry.typeName },
-        { QStringLiteral("iconName"), entry.iconName }, { QStringLiteral("file"), entry.file } };
+        { QStringLiteral("iconName"), entry.iconName },
+        { QStringLiteral("file"), pictures.File(index) } };
 }
 
 void PrintJson(const QJsonArray &entries)
@@ -165,13 +169,13 @@ void List(const Request &request)
     if (request.json) {
         QJsonArray entries;
         for (int i = 0; i < pictures.Count(); ++i)
-            entries.append(ListObject(i, pictures.At(i)));
+            entries.append(ListObject(pictures, i));
         PrintJson(entries);
         return;
     }
     QByteArray lines;
     for (int i = 0; i < pictures.Count(); ++i)
-        lines += ListLine(i, pictures.At(i));
+        lines += ListLine(pictures, i);
     Print(lines);
 }
 
@@ -198,11 +202,11 @@ void Which(const Request &request)
             continue;
         }
         if (request.json) {
-            QJsonObject entry = ListObject(index, pictures.At(index));
+            QJsonObject entry = ListObject(pictures, index);
             entry.insert(QStringLiteral("path"), QFile::decodeName(path.c_str()));
             entries.append(entry);
         } else {
-            lines += ListLine(index, pictures.At(index));
+            lines += ListLine(pictures, index);
         }
     }
     if (request.json)

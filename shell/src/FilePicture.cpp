@@ -54,17 +54,18 @@ int ImageCatalogue::IndexOf(const QString &iconName) const
     }
     // A name that leads to an entry's picture: to its very file, or to a file of its bytes,
     // which the catalogue lists once.
-    const QString file = m_theme->CanonicalPath(m_theme->Find(iconName, m_largeSize));
+    const int found = m_theme->Find(iconName, m_largeSize);
+    const QString file = m_theme->CanonicalPath(found);
     if (file.isEmpty())
         return -1;
     for (int i = 0; i < Count(); ++i) {
-        if (m_entries[static_cast<std::size_t>(i)].file == file)
+        if (m_sources[static_cast<std::size_t>(i)].file == found || Shows(i, file))
             return i;
     }
     const qint64 size = QFileInfo(file).size();
     std::optional<QByteArray> bytes;
     for (int i = 0; i < Count(); ++i) {
-        const QString &other = m_entries[static_cast<std::size_t>(i)].file;
+        const QString other = File(i);
         if (QFileInfo(other).size() != size)
             continue;
         if (!bytes) {

@@ -563,6 +563,19 @@ bool IconTheme::IsOwnFile(int file) const
     return theme >= 0 && m_themes[static_cast<std::size_t>(theme)].name != Hicolor();
 }
 
+bool IconTheme::HasPath(int file, QStringView path) const
+{
+    if (file < 0 || file >= static_cast<int>(m_files.size()))
+        return false;
+    const File &entry = m_files[static_cast<std::size_t>(file)];
+    const QString &folder = m_folders[static_cast<std::size_t>(entry.folder)].path;
+    const QLatin1String extension = kExtensions[entry.extension].text;
+    return path.size() == folder.size() + 1 + entry.name.size() + extension.size()
+        && path.startsWith(folder) && path[folder.size()] == QLatin1Char('/')
+        && path.sliced(folder.size() + 1, entry.name.size()) == entry.name
+        && path.endsWith(extension);
+}
+
 QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
 {
     std::vector<bool> folderInContext(m_folders.size(), false);

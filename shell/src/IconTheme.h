@@ -35,6 +35,8 @@ public:
     // closest one, theme by theme along the chain. -1 when no theme has the name.
     int Find(const QString &iconName, int size) const;
     QString Path(int file) const;
+    // Whether `path` is Path(file), compared without making that path.
+    bool HasPath(int file, QStringView path) const;
     // The path of the theme's best file for `iconName` at `size` pixels (Find, then Path);
     // empty when no theme of the chain has the name.
     QString Lookup(const QString &iconName, int size) const { return Path(Find(iconName, size)); }

@@ -75,22 +75,42 @@ ImageCatalogue::ImageCatalogue(
       m_pictures(std::make_unique<PictureCache>()),
       m_largeSize(largeSize)
 {
+    QMimeDatabase mimeDatabase;
+    QList<QMimeType> types = mimeDatabase.allMimeTypes();
+    std::sort(types.begin(), types.end(),
+        [](const QMimeType &a, const QMimeType &b) { return a.name() < b.name(); });
+    const QStringList contexts { QStringLiteral("MimeTypes"), QStringLiteral("Places"),
+        QStringLiteral("Devices") };
+    const QStringList themeNames = m_theme->NamesInContexts(contexts);
+    // At most one entry for each place, type and name: the table is never moved as it grows.
+    const auto most = kStandardIcons.size() + static_cast<std::size_t>(types.size())
+        + static_cast<std::size_t>(themeNames.size());
+    m_entries.reserve(most);
+    m_sources.reserve(most);
+
     QSet<QString> listed; // the files already offered
     DistinctPictures distinct;
     // Adds the picture of the first name the theme has, unless that picture is listed already.
-    const auto add = [&](const QStringList &names, QLatin1String fixedType) {
+    const auto add = [&](const QStringList &names, int fixedType) {
         for (const QString &name : names) {
             const int found = m_theme->Find(name, largeSize);
             if (found < 0)
                 continue;
-            const QString file = m_theme->CanonicalPath(found);
+            QString file = m_theme->CanonicalPath(found);
             if (file.isEmpty())
                 continue; // a link that leads nowhere
             if (!listed.contains(file)) {
                 listed.insert(file);
                 if (distinct.IsNew(file)) {
-                    m_entries.push_back(Entry { name, {}, file });
-                    m_naming.push_back(Naming { fixedType, false });
+                    const int index = Count();
+                    // Most files are where the theme lists them: their paths are made again
+                    // when asked for, rather than kept for every entry.
+                    const bool resolved = !m_theme->HasPath(found, file);
+                    if (resolved)
+                        m_resolvedFiles.insert(index, std::move(file));
+                    m_entries.push_back(Entry { name, {} });
+                    m_sources.push_back(
+                        Source { found, static_cast<std::int8_t>(fixedType), resolved, false });
                     m_ownPictures = m_ownPictures || m_theme->IsOwnFile(found);
                 }
             }
@@ -98,28 +118,23 @@ ImageCatalogue::ImageCatalogue(
         }
     };
 
-    for (const StandardIcon &standard : kStandardIcons) {
+    for (std::size_t s = 0; s < kStandardIcons.size(); ++s) {
+        const StandardIcon &standard = kStandardIcons[s];
         QStringList names;
         for (QLatin1String name : standard.names) {
             if (!name.isEmpty())
                 names.append(name);
         }
-        add(names, standard.mimeType);
+        add(names, standard.mimeType.isEmpty() ? -1 : static_cast<int>(s));
     }
 
-    QMimeDatabase mimeDatabase;
-    QList<QMimeType> types = mimeDatabase.allMimeTypes();
-    std::sort(types.begin(), types.end(),
-        [](const QMimeType &a, const QMimeType &b) { return a.name() < b.name(); });
     for (const QMimeType &type : types) {
-        add({ type.iconName(), type.genericIconName() }, {});
+        add({ type.iconName(), type.genericIconName() }, -1);
         m_typeNames->AddType(type);
     }
 
-    const QStringList contexts { QStringLiteral("MimeTypes"), QStringLiteral("Places"),
-        QStringLiteral("Devices") };
-    for (const QString &name : m_theme->NamesInContexts(contexts))
-        add({ name }, {});
+    for (const QString &name : themeNames)
+        add({ name }, -1);
 }
 
 ImageCatalogue::~ImageCatalogue() = default;
@@ -194,20 +209,37 @@ const ImageCatalogue::Entry &ImageCatalogue::At(int index) const
         return none;
     const auto i = static_cast<std::size_t>(index);
     Entry &entry = m_entries[i];
-    Naming &naming = m_naming[i];
+    Source &source = m_sources[i];
     // Named when first asked for: only the entries a list shows read the MIME database.
-    if (!naming.named) {
-        naming.named = true;
-        if (!naming.fixedType.isEmpty()) {
-            entry.typeName = TypeNames::Comment(naming.fixedType);
+    if (!source.named) {
+        source.named = true;
+        if (source.fixedType >= 0) {
+            entry.typeName = TypeNames::Comment(
+                kStandardIcons[static_cast<std::size_t>(source.fixedType)].mimeType);
         } else {
-            entry.typeName = m_typeNames->For(entry.file, entry.iconName, [&](const QString &name) {
+            const QString file = File(index);
+            entry.typeName = m_typeNames->For(file, entry.iconName, [&](const QString &name) {
                 return name == entry.iconName
-                    || m_theme->CanonicalPath(m_theme->Find(name, m_largeSize)) == entry.file;
+                    || m_theme->CanonicalPath(m_theme->Find(name, m_largeSize)) == file;
             });
         }
     }
     return entry;
+}
+
+QString ImageCatalogue::File(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    const Source &source = m_sources[static_cast<std::size_t>(index)];
+    return source.resolved ? m_resolvedFiles.value(index) : m_theme->Path(source.file);
+}
+
+bool ImageCatalogue::Shows(int index, const QString &file) const
+{
+    const Source &source = m_sources[static_cast<std::size_t>(index)];
+    return source.resolved ? m_resolvedFiles.value(index) == file
+                           : m_theme->HasPath(source.file, file);
 }
 
 QImage ImageCatalogue::Render(int index, int size) const

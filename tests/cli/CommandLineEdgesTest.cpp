@@ -270,7 +270,7 @@ TEST_F(CommandLineEdgesTest, ListEscapesEveryColumnAndJsonStaysAsItIs)
     for (int i = 0; i < s_catalogue->Count(); ++i) {
         const shell::ImageCatalogue::Entry &entry = s_catalogue->At(i);
         expected += QByteArray::number(i) + '\t' + Escaped(entry.typeName) + '\t'
-            + Escaped(entry.iconName) + '\t' + Escaped(entry.file) + '\n';
+            + Escaped(entry.iconName) + '\t' + Escaped(s_catalogue->File(i)) + '\n';
     }
     EXPECT_EQ(Text(result.out), Text(expected));
     EXPECT_TRUE(result.out.contains("\todd\\tname\\x1b[31m\\x7f\\x85\t")) << Text(result.out);

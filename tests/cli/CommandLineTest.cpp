@@ -76,7 +76,7 @@ protected:
         for (int i = 0; i < s_catalogue->Count(); ++i) {
             const shell::ImageCatalogue::Entry &entry = s_catalogue->At(i);
             lines += QByteArray::number(i) + '\t' + entry.typeName.toUtf8() + '\t'
-                + entry.iconName.toUtf8() + '\t' + entry.file.toUtf8() + '\n';
+                + entry.iconName.toUtf8() + '\t' + s_catalogue->File(i).toUtf8() + '\n';
         }
         return lines;
     }
@@ -131,7 +131,7 @@ TEST_F(CommandLineTest, ListAsJsonIsOneArrayOfEntries)
         EXPECT_EQ(entry.value(QStringLiteral("index")).toInt(-1), i);
         EXPECT_EQ(entry.value(QStringLiteral("iconName")).toString(), s_catalogue->At(i).iconName);
         EXPECT_EQ(entry.value(QStringLiteral("typeName")).toString(), s_catalogue->At(i).typeName);
-        EXPECT_EQ(entry.value(QStringLiteral("file")).toString(), s_catalogue->At(i).file);
+        EXPECT_EQ(entry.value(QStringLiteral("file")).toString(), s_catalogue->File(i));
     }
 }
 

@@ -154,7 +154,7 @@ protected:
     {
         const shell::ImageCatalogue::Entry &entry = s_catalogue->At(index);
         return QByteArray::number(index) + '\t' + entry.typeName.toUtf8() + '\t'
-            + entry.iconName.toUtf8() + '\t' + entry.file.toUtf8() + '\n';
+            + entry.iconName.toUtf8() + '\t' + s_catalogue->File(index).toUtf8() + '\n';
     }
 
     static std::unique_ptr<FixtureTheme> s_theme;
@@ -482,7 +482,8 @@ TEST_F(FullColourTest, WhichAnswersWithTheListLineOfEachFilesPicture)
         const shell::ImageCatalogue::Entry &entry = s_catalogue->At(index);
         objects.append(QJsonObject { { QStringLiteral("index"), index },
             { QStringLiteral("typeName"), entry.typeName },
-            { QStringLiteral("iconName"), entry.iconName }, { QStringLiteral("file"), entry.file },
+            { QStringLiteral("iconName"), entry.iconName },
+            { QStringLiteral("file"), s_catalogue->File(index) },
             { QStringLiteral("path"), path } });
     }
     const CommandResult result = Run(arguments);

@@ -1,5 +1,11 @@
 #include "CatalogueFixture.h"
 
+#include "IconTheme.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
 namespace shell::testing {
 
 CatalogueFixture::CatalogueFixture()
@@ -71,6 +77,20 @@ int IndexOf(const ImageCatalogue &catalogue, const char *iconName)
             return i;
     }
     return -1;
+}
+
+void ExpectFilesWhereNamesLead(
+    const ImageCatalogue &catalogue, const QStringList &searchPaths, int largeSize)
+{
+    const IconTheme theme(catalogue.ThemeName(), searchPaths);
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const QString &name = catalogue.At(i).iconName;
+        const QString path = theme.Lookup(name, largeSize);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
+        EXPECT_EQ(catalogue.File(i), QFileInfo(path).canonicalFilePath()) << name.toStdString();
+    }
+    EXPECT_TRUE(catalogue.File(-1).isEmpty());
+    EXPECT_TRUE(catalogue.File(catalogue.Count()).isEmpty());
 }
 
 const CatalogueFixture &SharedFixture()

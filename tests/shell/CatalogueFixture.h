@@ -35,6 +35,11 @@ public:
 // The entry brought by `iconName`, or -1.
 int IndexOf(const ImageCatalogue &catalogue, const char *iconName);
 
+// Each entry's file is the file its name leads to at `largeSize` in the catalogue's theme read
+// from `searchPaths`, with every link resolved as the system resolves it.
+void ExpectFilesWhereNamesLead(
+    const ImageCatalogue &catalogue, const QStringList &searchPaths, int largeSize = 32);
+
 // Built once per test program; the theme folder lives as long as the program.
 const CatalogueFixture &SharedFixture();
 std::shared_ptr<const ImageCatalogue> SharedCatalogue();

@@ -7,9 +7,12 @@
 #include "shell/FilePicture.h"
 #include "shell/ImageCatalogue.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -37,7 +40,13 @@ TEST(FilePicture, NamesOfATypeGoFromItsOwnToTheGenericFile)
     EXPECT_EQ(QStringList(script).removeDuplicates(), 0);
 }
 
-TEST(FilePicture, ANameLeadsToTheEntryOfItsFileOrOfItsBytes)
+// The theme's folder as the search path names it, or through a link to the search path, so
+// that no file of the theme is where its path says.
+class FilePictureLed : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(FilePictureLed, ANameLeadsToTheEntryOfItsFileOrOfItsBytes)
 {
     SearchPath path;
     path.WriteIndex(QStringLiteral("Led"),
@@ -50,15 +59,27 @@ TEST(FilePicture, ANameLeadsToTheEntryOfItsFileOrOfItsBytes)
         QStringLiteral("Led/32x32/apps/gd-copied-folder.png"), QSize(32, 32), QColor(10, 20, 30));
     path.WritePng(
         QStringLiteral("Led/32x32/apps/gd-other-folder.png"), QSize(32, 32), QColor(10, 20, 31));
-    const ImageCatalogue catalogue(QStringLiteral("Led"), { path.Path() });
+    SearchPath linked;
+    if (GetParam())
+        linked.Link(QStringLiteral("icons"), path.Path());
+    const QStringList searchPaths { GetParam() ? linked.Absolute(QStringLiteral("icons"))
+                                               : path.Path() };
+    const ImageCatalogue catalogue(QStringLiteral("Led"), searchPaths);
+    shell::testing::ExpectFilesWhereNamesLead(catalogue, searchPaths);
     const int folder = shell::testing::IndexOf(catalogue, "folder");
     ASSERT_GE(folder, 0);
+    EXPECT_EQ(catalogue.File(folder),
+        QFileInfo(path.Absolute(QStringLiteral("Led/32x32/places/folder.png")))
+            .canonicalFilePath());
     EXPECT_EQ(catalogue.IndexOf(QStringLiteral("folder")), folder);
     EXPECT_EQ(catalogue.IndexOf(QStringLiteral("gd-linked-folder")), folder);
     EXPECT_EQ(catalogue.IndexOf(QStringLiteral("gd-copied-folder")), folder);
     EXPECT_EQ(catalogue.IndexOf(QStringLiteral("gd-other-folder")), -1);
     EXPECT_EQ(catalogue.IndexOf(QStringLiteral("gd-no-such-picture")), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, FilePictureLed, ::testing::Bool(),
+    [](const auto &test) { return std::string(test.param ? "ThroughALink" : "AsNamed"); });
 
 TEST(FilePicture, AFolderShowsTheFolderEntry)
 {

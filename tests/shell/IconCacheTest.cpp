@@ -106,7 +106,7 @@ void ExpectSameCatalogue(const ImageCatalogue &cached, const ImageCatalogue &lis
     ASSERT_EQ(cached.Count(), listed.Count());
     for (int i = 0; i < cached.Count(); ++i) {
         EXPECT_EQ(cached.At(i).iconName, listed.At(i).iconName) << i;
-        EXPECT_EQ(cached.At(i).file, listed.At(i).file) << i;
+        EXPECT_EQ(cached.File(i), listed.File(i)) << i;
         EXPECT_EQ(cached.At(i).typeName, listed.At(i).typeName) << i;
         EXPECT_EQ(cached.Render(i, 32), listed.Render(i, 32)) << i;
     }
@@ -125,7 +125,9 @@ TEST_F(IconCacheTest, TheFixtureThemeGivesTheSameCatalogueFromItsCaches)
             fixture.path.Absolute(QStringLiteral("hicolor")) }));
     ExpectSameFiles(cached,
         IconTheme(QStringLiteral("Fixture"), fixture.SearchPaths(), IconTheme::Caches::Ignore));
-    ExpectSameCatalogue(*fixture.Build(), *listed);
+    const auto cachedCatalogue = fixture.Build();
+    ExpectSameCatalogue(*cachedCatalogue, *listed);
+    shell::testing::ExpectFilesWhereNamesLead(*cachedCatalogue, fixture.SearchPaths());
 }
 
 // Lay-outs the look-up rules care about: sizes by threshold and range, png before svg, GTK's

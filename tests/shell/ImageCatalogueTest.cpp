@@ -161,10 +161,11 @@ TEST(ImageCatalogue, EveryEntryIsADistinctFile)
     const ImageCatalogue &catalogue = *SharedCatalogue();
     QSet<QString> files;
     for (int i = 0; i < catalogue.Count(); ++i) {
-        EXPECT_FALSE(catalogue.At(i).file.isEmpty());
-        files.insert(catalogue.At(i).file);
+        EXPECT_FALSE(catalogue.File(i).isEmpty());
+        files.insert(catalogue.File(i));
     }
     EXPECT_EQ(files.size(), catalogue.Count());
+    testing::ExpectFilesWhereNamesLead(catalogue, SharedFixture().SearchPaths());
 }
 
 TEST(ImageCatalogue, PicturesAreOneAtTheLargeSize)
@@ -183,7 +184,7 @@ TEST(ImageCatalogue, SameOrderOnEveryBuild)
     for (int i = 0; i < first->Count(); ++i) {
         EXPECT_EQ(first->At(i).iconName, second->At(i).iconName);
         EXPECT_EQ(first->At(i).typeName, second->At(i).typeName);
-        EXPECT_EQ(first->At(i).file, second->At(i).file);
+        EXPECT_EQ(first->File(i), second->File(i));
     }
 }
 
@@ -447,8 +448,8 @@ TEST(ImageCatalogueSearchPaths, ThemesInTheHomeIconsFolderComeFirst)
     qputenv("XDG_DATA_DIRS", "/nonexistent");
     const ImageCatalogue catalogue(QStringLiteral("GdHome"), ImageCatalogue::DefaultSearchPaths());
     ASSERT_EQ(catalogue.Count(), 1);
-    EXPECT_EQ(catalogue.At(0).file,
-        home.Absolute(QStringLiteral(".icons/GdHome/32x32/places/folder.png")));
+    EXPECT_EQ(
+        catalogue.File(0), home.Absolute(QStringLiteral(".icons/GdHome/32x32/places/folder.png")));
 }
 
 TEST(ImageCatalogueSearchPaths, DefaultWhenUnset)
@@ -510,7 +511,7 @@ TEST_P(InstalledTheme, IsListedTheSameWayOnEveryBuild)
     ASSERT_EQ(first->Count(), second->Count());
     for (int i = 0; i < first->Count(); ++i) {
         EXPECT_EQ(first->At(i).iconName, second->At(i).iconName) << i;
-        EXPECT_EQ(first->At(i).file, second->At(i).file) << i;
+        EXPECT_EQ(first->File(i), second->File(i)) << i;
         EXPECT_EQ(first->At(i).typeName, second->At(i).typeName) << i;
     }
 }
@@ -535,13 +536,14 @@ TEST_P(InstalledTheme, EveryEntryIsADistinctFileOfTheTheme)
     QSet<QString> files;
     int inTheme = 0;
     for (int i = 0; i < catalogue->Count(); ++i) {
-        const QString &file = catalogue->At(i).file;
+        const QString file = catalogue->File(i);
         files.insert(file);
         inTheme += file.contains(QLatin1Char('/') + Theme() + QLatin1Char('/')) ? 1 : 0;
     }
     EXPECT_EQ(files.size(), catalogue->Count());
     // Not hicolor's pictures, but the theme's own.
     EXPECT_GT(inTheme, catalogue->Count() * 3 / 4);
+    testing::ExpectFilesWhereNamesLead(*catalogue, m_paths);
 }
 
 TEST_P(InstalledTheme, NoTwoEntriesHaveTheSameBytes)
@@ -549,7 +551,7 @@ TEST_P(InstalledTheme, NoTwoEntriesHaveTheSameBytes)
     const auto catalogue = Build();
     QHash<QByteArray, QString> seen;
     for (int i = 0; i < catalogue->Count(); ++i) {
-        QFile file(catalogue->At(i).file);
+        QFile file(catalogue->File(i));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         const QString &iconName = catalogue->At(i).iconName;
         const QByteArray bytes = file.readAll();
@@ -589,7 +591,8 @@ TEST_P(InstalledTheme, TypeNamesSayWhatThePictureShows)
         const ImageCatalogue::Entry &entry = catalogue->At(i);
         if (i < 7 || entry.typeName.isEmpty() || classes.contains(entry.typeName))
             continue; // the fixed places and drives come first
-        const QStringList comments = commentsByIcon.value(QFileInfo(entry.file).completeBaseName())
+        const QStringList comments
+            = commentsByIcon.value(QFileInfo(catalogue->File(i)).completeBaseName())
             + commentsByIcon.value(entry.iconName);
         EXPECT_TRUE(comments.contains(entry.typeName))
             << i << " " << entry.iconName.toStdString() << ": " << entry.typeName.toStdString();
@@ -605,7 +608,7 @@ TEST_P(InstalledTheme, EveryPictureRendersVisibly)
             ASSERT_EQ(image.size(), QSize(size, size)) << i;
             EXPECT_GT(VisiblePixels(image), size * size / 16)
                 << catalogue->At(i).iconName.toStdString() << " at " << size << ": "
-                << catalogue->At(i).file.toStdString();
+                << catalogue->File(i).toStdString();
         }
     }
 }
@@ -624,10 +627,9 @@ TEST(InstalledThemes, BreezeIsAnotherFullCatalogue)
     EXPECT_GT(breeze.Count(), 200);
     EXPECT_GT(TypedEntries(breeze), 100) << TypedEntries(breeze);
     EXPECT_NE(Names(breeze), Names(adwaita));
-    EXPECT_NE(
-        breeze.At(IndexOf(breeze, "folder")).file, adwaita.At(IndexOf(adwaita, "folder")).file);
+    EXPECT_NE(breeze.File(IndexOf(breeze, "folder")), adwaita.File(IndexOf(adwaita, "folder")));
     // Its pictures are drawn through Qt's SVG plug-in.
-    EXPECT_TRUE(breeze.At(IndexOf(breeze, "folder")).file.endsWith(QLatin1String(".svg")));
+    EXPECT_TRUE(breeze.File(IndexOf(breeze, "folder")).endsWith(QLatin1String(".svg")));
     EXPECT_TRUE(QImageReader::supportedImageFormats().contains("svg"));
 }
 

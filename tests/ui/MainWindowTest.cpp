@@ -354,7 +354,7 @@ TEST_F(FormTest, PicturesKeptFollowWhatTheListShows)
     const QColor shown = catalogue->Render(0, 32).pixelColor(16, 16);
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(Qt::red);
-    ASSERT_TRUE(red.save(catalogue->At(0).file, "PNG"));
+    ASSERT_TRUE(red.save(catalogue->File(0), "PNG"));
     list.viewport()->repaint();
     EXPECT_EQ(catalogue->Render(0, 32).pixelColor(16, 16), shown);
     QScrollBar *bar = list.verticalScrollBar();

@@ -4,11 +4,13 @@
 // for. Not for use from several threads at once.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,7 +28,6 @@ public:
     {
         QString iconName; // the name that brought the picture
         QString typeName; // what the picture shows (a MIME comment or a class), or empty
-        QString file; // the picture's file, links resolved
     };
 
     static constexpr int kDefaultLargeSize = 32;
@@ -69,6 +70,8 @@ public:
     int Count() const;
     // The entry's type name is made the first time it is asked for.
     const Entry &At(int index) const;
+    // The entry's picture file, links resolved; empty for an index outside the catalogue.
+    QString File(int index) const;
     // The entry that shows the picture `iconName` leads to at the catalogue's large size: the
     // entry of that name, else the one whose file the name leads to, or a file of the same
     // bytes. -1 when no entry does.
@@ -89,18 +92,27 @@ public:
     void KeepShown(int size, int count) const;
 
 private:
-    struct Naming
+    // Where an entry's picture comes from, and whether its type name is made.
+    struct Source
     {
-        QLatin1String fixedType; // the type the fixed list names, if any
+        std::int32_t file = -1; // the theme's file the entry's name leads to
+        std::int8_t fixedType = -1; // the place of the fixed list that names the type, or -1
+        bool resolved = false; // the picture's file is not the theme file's own path: kept
         bool named = false; // the entry's type name is made
     };
+
+    // Whether entry `index` shows `file`, a path with links resolved.
+    bool Shows(int index, const QString &file) const;
 
     std::unique_ptr<IconTheme> m_theme;
     std::unique_ptr<TypeNames> m_typeNames;
     std::unique_ptr<PictureCache> m_pictures;
     int m_largeSize;
     mutable std::vector<Entry> m_entries;
-    mutable std::vector<Naming> m_naming; // per entry
+    mutable std::vector<Source> m_sources; // per entry
+    // The files of the entries whose theme file leads to the picture through links (its own
+    // or its folders'); the other entries' files are made from the theme's when asked for.
+    QHash<int, QString> m_resolvedFiles;
     bool m_ownPictures = false; // some entry comes from the theme itself, not only hicolor
 };
 
