@@ -482,19 +482,22 @@ QString IconTheme::Path(int file) const
         % kExtensions[entry.extension].text;
 }
 
-QString IconTheme::CanonicalPath(int file) const
+QString IconTheme::CanonicalPath(int file, std::optional<std::uintmax_t> *size) const
 {
+    if (size)
+        size->reset();
     if (file < 0 || file >= static_cast<int>(m_files.size()))
         return {};
     const File &entry = m_files[static_cast<std::size_t>(file)];
     const Folder &folder = m_folders[static_cast<std::size_t>(entry.folder)];
     if (entry.type != FileType::Plain) {
         // A link, or a file a cache named without saying which: followed name by name.
-        QString resolved;
-        const bool plain = ResolveLinks(Path(file), resolved);
-        if (entry.type == FileType::Unknown && plain)
+        const LinkEnd &end = ResolveLinks(Path(file));
+        if (entry.type == FileType::Unknown && end.plain)
             entry.type = FileType::Plain; // resolved as its folder is, from now on
-        return resolved;
+        if (size && !end.file.isEmpty())
+            *size = end.size;
+        return end.file;
     }
     // A plain file only needs its folder resolved, once per folder.
     if (folder.canonical.isNull())
@@ -506,41 +509,59 @@ QString IconTheme::CanonicalPath(int file) const
 
 // Every folder a path leads through resolved once (the links of a theme lead into a few
 // folders), and only the last name of a path read as a link: the file's canonical path without
-// reading every link of its folders again for each file.
-bool IconTheme::ResolveLinks(const QString &path, QString &resolved) const
+// reading every link of its folders again for each file. Where each name led is kept, since
+// many links of a theme lead to the same few files and many names are asked for twice.
+const IconTheme::LinkEnd &IconTheme::ResolveLinks(const QString &path) const
 {
-    resolved.clear();
+    static const LinkEnd nowhere;
+    std::array<QString, kMaxLinkHops + 1> passed; // the names met, each with its folder resolved
+    int count = 0;
+    const LinkEnd *end = &nowhere;
     QString current = path;
     // As many links in a row as the system follows itself.
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
         if (slash < 0)
-            return false;
+            break;
         const QString folder
             = CanonicalFolder(slash == 0 ? QStringLiteral("/") : current.left(slash));
         if (folder.isEmpty())
-            return false;
+            break;
         const QString name = current.mid(slash + 1);
-        const QString here
+        QString here
             = folder.endsWith(QLatin1Char('/')) ? folder + name : folder % QLatin1Char('/') % name;
+        const auto known = m_linkEnds.constFind(here);
+        if (known != m_linkEnds.constEnd()) {
+            end = &*known;
+            break;
+        }
+        passed[static_cast<std::size_t>(count++)] = here;
         const QByteArray encoded = QFile::encodeName(here);
         struct stat status = {};
         if (::lstat(encoded.constData(), &status) != 0)
-            return false; // leads nowhere
+            break; // leads nowhere
         if (S_ISREG(status.st_mode)) {
-            resolved = here;
-            return hop == 0;
+            end = &*m_linkEnds.insert(
+                here, LinkEnd { here, static_cast<std::uintmax_t>(status.st_size), true });
+            --count; // stored already
+            break;
         }
         if (!S_ISLNK(status.st_mode))
-            return false; // a folder, a pipe, a device
+            break; // a folder, a pipe, a device
         std::array<char, 4096> target {};
         const ssize_t length = ::readlink(encoded.constData(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
-            return false;
+            break;
         const QString text = QFile::decodeName(QByteArray(target.data(), length));
         current = text.startsWith(QLatin1Char('/')) ? text : folder % QLatin1Char('/') % text;
     }
-    return false; // round in a loop
+    // Each link passed leads where the last name led (a loop or a dead end: nowhere).
+    const LinkEnd reached { end->file, end->size, false };
+    for (int i = 0; i < count; ++i)
+        m_linkEnds.insert(passed[static_cast<std::size_t>(i)], reached);
+    if (count == 0)
+        return *end;
+    return *m_linkEnds.constFind(passed[0]);
 }
 
 QString IconTheme::CanonicalFolder(const QString &path) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace shell {
@@ -38,8 +39,9 @@ public:
     // The path of the theme's best file for `iconName` at `size` pixels (Find, then Path);
     // empty when no theme of the chain has the name.
     QString Lookup(const QString &iconName, int size) const { return Path(Find(iconName, size)); }
-    // The file with every symbolic link resolved; empty when it leads to no plain file.
-    QString CanonicalPath(int file) const;
+    // The file with every symbolic link resolved; empty when it leads to no plain file. `size`,
+    // if given, gets the file's size where finding it told it.
+    QString CanonicalPath(int file, std::optional<std::uintmax_t> *size = nullptr) const;
     // True when `file` belongs to the theme asked for or to one it inherits other than hicolor,
     // which every theme inherits, so a theme with no files of its own gives none of these.
     bool IsOwnFile(int file) const;
@@ -112,9 +114,14 @@ private:
     void AddCachedFolder(const QString &themeFolder, const QString &relative, int theme, int dir,
         const std::vector<CachedFile> &files);
     void AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type);
-    // Sets `resolved` to the plain file `path` leads to through links, or empty; true when
-    // `path` itself is that file.
-    bool ResolveLinks(const QString &path, QString &resolved) const;
+    // Where a name leads through links.
+    struct LinkEnd
+    {
+        QString file; // the plain file reached, or empty
+        std::uintmax_t size = 0;
+        bool plain = false; // the name itself is that file
+    };
+    const LinkEnd &ResolveLinks(const QString &path) const;
     // The folder with every link resolved, or empty when it is no folder; asked once per path.
     QString CanonicalFolder(const QString &path) const;
     bool MatchesSize(const SubDir &dir, int size) const;
@@ -132,6 +139,7 @@ private:
     };
     QHash<QString, FirstFile> m_byName; // the first file of each name
     mutable QHash<QString, QString> m_canonicalFolders; // folder path -> the same resolved
+    mutable QHash<QString, LinkEnd> m_linkEnds; // a path with its folder resolved -> its end
 };
 
 } // namespace shell

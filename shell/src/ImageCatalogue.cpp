@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace shell {
 
@@ -83,12 +84,13 @@ ImageCatalogue::ImageCatalogue(
             const int found = m_theme->Find(name, largeSize);
             if (found < 0)
                 continue;
-            const QString file = m_theme->CanonicalPath(found);
+            std::optional<std::uintmax_t> size;
+            const QString file = m_theme->CanonicalPath(found, &size);
             if (file.isEmpty())
                 continue; // a link that leads nowhere
             if (!listed.contains(file)) {
                 listed.insert(file);
-                if (distinct.IsNew(file)) {
+                if (distinct.IsNew(file, size)) {
                     m_entries.push_back(Entry { name, {}, file });
                     m_naming.push_back(Naming { fixedType, false });
                     m_ownPictures = m_ownPictures || m_theme->IsOwnFile(found);
