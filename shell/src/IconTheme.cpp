@@ -166,13 +166,23 @@ IconTheme::IconTheme(const QString &name, const QStringList &searchPaths, Caches
         // A folder whose cache can be trusted is read from it; the others are listed. Top-level
         // entries of each listed folder are read first, so that the many directories an index
         // names but a package does not ship (hicolor names hundreds) cost no failed open each.
-        std::vector<CachedFiles> cached(folderCount);
+        std::vector<std::unique_ptr<IconCache>> cached(folderCount);
+        std::vector<QHash<QString, int>> cachedDirs(folderCount); // listed by the cache
+        std::vector<std::vector<std::int32_t>> folderOf(folderCount); // cache's -> ours
         std::vector<QSet<QString>> present(folderCount);
         for (std::size_t f = 0; f < folderCount; ++f) {
             const QString &folder = theme.folders[static_cast<qsizetype>(f)];
-            if (caches == Caches::Read && ReadCache(folder, theme, cached[f])) {
-                m_cachedFolders.append(folder);
-                continue;
+            if (caches == Caches::Read) {
+                auto cache = std::make_unique<IconCache>(folder);
+                if (cache->IsUsable()) {
+                    const std::vector<QString> &listed = cache->Folders();
+                    for (int c = 0; c < static_cast<int>(listed.size()); ++c)
+                        cachedDirs[f].insert(listed[static_cast<std::size_t>(c)], c);
+                    folderOf[f].assign(listed.size(), -1);
+                    cached[f] = std::move(cache);
+                    m_cachedFolders.append(folder);
+                    continue;
+                }
             }
             m_listedFolders.append(folder);
             ForEachEntry(folder,
@@ -183,88 +193,106 @@ IconTheme::IconTheme(const QString &name, const QStringList &searchPaths, Caches
             const QString top = relative.section(QLatin1Char('/'), 0, 0);
             for (std::size_t f = 0; f < folderCount; ++f) {
                 const QString &folder = theme.folders[static_cast<qsizetype>(f)];
-                if (cached[f].valid)
-                    AddCachedFolder(
-                        folder, relative, t, d, cached[f].byDir[static_cast<std::size_t>(d)]);
-                else if (present[f].contains(top))
+                if (cached[f]) {
+                    // The cache's files of the directory are taken when their names are asked.
+                    const int listed = cachedDirs[f].value(relative, -1);
+                    if (listed < 0)
+                        continue;
+                    folderOf[f][static_cast<std::size_t>(listed)]
+                        = static_cast<std::int32_t>(m_folders.size());
+                    m_folders.push_back(Folder { t, d, folder + QLatin1Char('/') + relative, {} });
+                } else if (present[f].contains(top)) {
                     ListFolder(folder + QLatin1Char('/') + relative, t, d);
+                }
             }
+        }
+        // Directories the cache lists but the index does not declare are no part of the theme.
+        for (std::size_t f = 0; f < folderCount; ++f) {
+            if (cached[f])
+                m_caches.push_back(CacheSource { std::move(cached[f]), std::move(folderOf[f]) });
         }
     }
     for (const QString &path : searchPaths)
         ListFolder(path, -1, -1);
 }
 
-// The files of each directory the index declares, from the folder's cache; directories the
-// cache lists but the index does not declare are no part of the theme.
-bool IconTheme::ReadCache(const QString &folder, const Theme &theme, CachedFiles &files)
+namespace {
+
+// GTK's symbolic renderings "<name>.symbolic.png" are cached under "<name>.symbolic".
+constexpr std::string_view kSymbolicRecord = ".symbolic";
+
+bool IsSymbolicRecord(std::string_view name)
 {
-    const IconCache cache(folder);
-    if (!cache.IsUsable())
-        return false;
-    QHash<QString, int> declared;
-    for (int d = 0; d < static_cast<int>(theme.dirs.size()); ++d)
-        declared.insert(theme.dirs[static_cast<std::size_t>(d)].path, d);
-    std::vector<int> dirOf; // cache folder -> directory of the index, or -1
-    dirOf.reserve(cache.Folders().size());
-    for (const QString &listed : cache.Folders())
-        dirOf.push_back(declared.value(listed, -1));
-    files.byDir.assign(theme.dirs.size(), {});
-    std::string_view lastName;
-    QString decoded; // the icon's name, and without ".symbolic" for a symbolic rendering
-    QString decodedSymbolic;
-    const bool read = cache.ForEachIcon([&](std::string_view name, int folderIndex,
-                                            std::uint16_t kinds) {
-        const int dir = dirOf[static_cast<std::size_t>(folderIndex)];
-        if (dir < 0 || name.empty() || name.find('/') != std::string_view::npos)
-            return;
-        // GTK's symbolic renderings "<name>.symbolic.png" are cached under "<name>.symbolic".
-        constexpr std::string_view kSymbolic = ".symbolic";
-        const bool symbolic = name.ends_with(kSymbolic) && name.size() > kSymbolic.size();
-        // An icon's folders come one after another: its name is decoded once.
-        if (name.data() != lastName.data() || decoded.isNull()) {
-            lastName = name;
-            decoded = DecodeName(name);
-            decodedSymbolic = symbolic ? decoded.chopped(kSymbolic.size()) : QString();
-        }
-        auto &dirFiles = files.byDir[static_cast<std::size_t>(dir)];
-        if ((kinds & IconCache::Png) != 0) {
-            if (symbolic)
-                dirFiles.push_back({ decodedSymbolic, static_cast<std::uint8_t>(kSymbolicPng) });
-            else
-                dirFiles.push_back({ decoded, 0 });
-        }
-        if ((kinds & IconCache::Svg) != 0)
-            dirFiles.push_back({ decoded, 1 });
-        if ((kinds & IconCache::Xpm) != 0)
-            dirFiles.push_back({ decoded, 2 });
-    });
-    files.valid = read;
-    if (!read)
-        files.byDir.clear(); // damaged: the folder is listed instead
-    return read;
+    return name.ends_with(kSymbolicRecord) && name.size() > kSymbolicRecord.size();
 }
 
-void IconTheme::AddCachedFolder(const QString &themeFolder, const QString &relative, int theme,
-    int dir, const std::vector<CachedFile> &files)
+} // namespace
+
+std::int32_t IconTheme::FirstFileOf(const QString &name) const
 {
-    if (files.empty())
-        return;
-    const auto folder = static_cast<std::int32_t>(m_folders.size());
-    m_folders.push_back(Folder { theme, dir, themeFolder + QLatin1Char('/') + relative, {} });
-    for (const CachedFile &cachedFile : files)
-        AddFile(cachedFile.name, folder, cachedFile.extension, FileType::Unknown);
+    const auto known = m_byName.constFind(name);
+    if (known != m_byName.constEnd() && (known->cachesAsked || m_caches.empty()))
+        return known->file;
+    if (m_caches.empty())
+        return -1;
+    // The cache records of the name and of its symbolic rendering, as bytes.
+    std::string &record = m_recordScratch;
+    record.assign(name.toUtf8().constData()); // as cached names are decoded
+    const std::size_t length = record.size();
+    record.append(kSymbolicRecord);
+    const std::string_view plain = std::string_view(record).substr(0, length);
+    const std::string_view symbolic = record;
+    struct Found
+    {
+        std::int32_t folder;
+        std::uint8_t extension;
+    };
+    std::vector<Found> found;
+    if (!plain.empty() && plain.find('/') == std::string_view::npos) {
+        // A symbolic record's PNG rendering belongs to the name without ".symbolic".
+        const bool pngHere = !IsSymbolicRecord(plain);
+        for (const CacheSource &source : m_caches) {
+            const auto folderOf
+                = [&](int listed) { return source.folderOf[static_cast<std::size_t>(listed)]; };
+            source.cache->ForEachFolderOf(plain, [&](int listed, std::uint16_t kinds) {
+                const std::int32_t folder = folderOf(listed);
+                if (folder < 0)
+                    return;
+                if (pngHere && (kinds & IconCache::Png) != 0)
+                    found.push_back({ folder, 0 });
+                if ((kinds & IconCache::Svg) != 0)
+                    found.push_back({ folder, 1 });
+                if ((kinds & IconCache::Xpm) != 0)
+                    found.push_back({ folder, 2 });
+            });
+            source.cache->ForEachFolderOf(symbolic, [&](int listed, std::uint16_t kinds) {
+                const std::int32_t folder = folderOf(listed);
+                if (folder >= 0 && (kinds & IconCache::Png) != 0)
+                    found.push_back({ folder, static_cast<std::uint8_t>(kSymbolicPng) });
+            });
+        }
+    }
+    // A name no cache has is asked once too.
+    FirstFile &first = m_byName[name];
+    first.cachesAsked = true;
+    for (const Found &file : found)
+        AddFile(first, name, file.folder, file.extension, FileType::Unknown);
+    return first.file;
 }
 
 void IconTheme::AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type)
 {
-    const auto index = static_cast<std::int32_t>(m_files.size());
-    File file { std::move(name), folder, -1, extension, type };
+    FirstFile &first = m_byName[name];
+    AddFile(first, std::move(name), folder, extension, type);
+}
+
+void IconTheme::AddFile(FirstFile &first, QString name, std::int32_t folder, std::uint8_t extension,
+    FileType type) const
+{
     // Newest first: the look-up picks by folder and extension order, not by list order.
-    std::int32_t &first = m_byName[file.name].file;
-    file.next = first;
-    first = index;
-    m_files.push_back(std::move(file));
+    const auto index = static_cast<std::int32_t>(m_files.size());
+    m_files.push_back(File { std::move(name), folder, first.file, extension, type });
+    first.file = index;
 }
 
 bool IconTheme::Exists(const QString &name, const QStringList &searchPaths)
@@ -467,8 +495,8 @@ int IconTheme::SizeDistance(const SubDir &dir, int size) const
 
 int IconTheme::Find(const QString &iconName, int size) const
 {
-    const auto found = m_byName.constFind(iconName);
-    if (found == m_byName.constEnd())
+    const std::int32_t first = FirstFileOf(iconName);
+    if (first < 0)
         return -1;
     const auto fileAt
         = [&](std::int32_t f) -> const File & { return m_files[static_cast<std::size_t>(f)]; };
@@ -489,13 +517,13 @@ int IconTheme::Find(const QString &iconName, int size) const
 
     // The first theme along the chain that has the name decides.
     int theme = INT_MAX;
-    for (std::int32_t f = found->file; f >= 0; f = fileAt(f).next)
+    for (std::int32_t f = first; f >= 0; f = fileAt(f).next)
         theme = std::min(theme, themeRank(f));
 
     std::int32_t exact = -1;
     std::int32_t closest = -1;
     int closestDistance = INT_MAX;
-    for (std::int32_t f = found->file; f >= 0; f = fileAt(f).next) {
+    for (std::int32_t f = first; f >= 0; f = fileAt(f).next) {
         if (themeRank(f) != theme)
             continue;
         if (theme == INT_MAX) {
@@ -654,7 +682,27 @@ QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
             }
         }
     }
+    // The names the caches hold, the same way, without taking their files yet.
+    for (const CacheSource &source : m_caches) {
+        std::string_view added;
+        source.cache->ForEachIcon([&](std::string_view name, int listed, std::uint16_t kinds) {
+            const std::int32_t folder = source.folderOf[static_cast<std::size_t>(listed)];
+            if (folder < 0 || !folderInContext[static_cast<std::size_t>(folder)]
+                || name.data() == added.data() || name.empty()
+                || name.find('/') != std::string_view::npos)
+                return;
+            // A symbolic record's PNG rendering is a monochrome variant of another name.
+            const bool pngHere = !IsSymbolicRecord(name) && (kinds & IconCache::Png) != 0;
+            if (!pngHere && (kinds & (IconCache::Svg | IconCache::Xpm)) == 0)
+                return;
+            added = name;
+            QString decoded = DecodeName(name);
+            if (!IsSymbolicName(decoded))
+                names.append(std::move(decoded));
+        });
+    }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

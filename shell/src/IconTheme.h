@@ -1,15 +1,20 @@
 // A freedesktop icon theme read straight from its folders: the index.theme chain (the theme,
-// what it inherits, hicolor last) and every icon file of it, known once, so that a look-up is a
-// search in memory and never touches the disk. A theme folder's files are read from its
-// icon-theme.cache while that is fresh, else by listing the directories its index declares.
+// what it inherits, hicolor last) and every icon file of it, so that a look-up is a search in
+// memory and never touches the disk. A theme folder's files are known from its icon-theme.cache
+// while that is fresh (the cache stays mapped, and a name's files are taken from it when the
+// name is first asked for), else by listing, once, the directories its index declares.
 #pragma once
+
+#include "IconCache.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace shell {
@@ -94,15 +99,12 @@ private:
         std::uint8_t extension = 0; // index into the extension table, in preference order
         mutable FileType type = FileType::Plain; // Unknown: asked when first resolved
     };
-    struct CachedFile
+    // A theme folder read through its icon-theme.cache: a name's files are taken into the
+    // tables when the name is first asked for.
+    struct CacheSource
     {
-        QString name;
-        std::uint8_t extension = 0;
-    };
-    struct CachedFiles
-    {
-        bool valid = false;
-        std::vector<std::vector<CachedFile>> byDir; // per directory of the index
+        std::unique_ptr<IconCache> cache;
+        std::vector<std::int32_t> folderOf; // the cache's folder -> ours, -1: not declared
     };
 
     // The monochrome outline variants ("-symbolic"), which stand for no file or place.
@@ -110,10 +112,17 @@ private:
     static bool ReadIndex(const QString &indexPath, Theme &theme);
     void AddTheme(const QString &name, const QStringList &searchPaths);
     void ListFolder(const QString &path, int theme, int dir);
-    static bool ReadCache(const QString &folder, const Theme &theme, CachedFiles &files);
-    void AddCachedFolder(const QString &themeFolder, const QString &relative, int theme, int dir,
-        const std::vector<CachedFile> &files);
+    // The first file of `name` (-1: none), its files in the caches taken first if not yet.
+    std::int32_t FirstFileOf(const QString &name) const;
+    struct FirstFile
+    {
+        std::int32_t file = -1;
+        bool cachesAsked = false; // the caches' files of the name are in the tables
+    };
     void AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type);
+    // Adds a file to the front of its name's chain, `first`.
+    void AddFile(FirstFile &first, QString name, std::int32_t folder, std::uint8_t extension,
+        FileType type) const;
     // Where a name leads through links.
     struct LinkEnd
     {
@@ -132,12 +141,10 @@ private:
     QStringList m_listedFolders;
     std::vector<Theme> m_themes;
     std::vector<Folder> m_folders;
-    std::vector<File> m_files; // in listing order
-    struct FirstFile
-    {
-        std::int32_t file = -1;
-    };
-    QHash<QString, FirstFile> m_byName; // the first file of each name
+    std::vector<CacheSource> m_caches;
+    mutable std::vector<File> m_files; // in listing order, then as names are asked
+    mutable QHash<QString, FirstFile> m_byName; // the first file of each name
+    mutable std::string m_recordScratch; // a name's cache records, reused
     mutable QHash<QString, QString> m_canonicalFolders; // folder path -> the same resolved
     mutable QHash<QString, LinkEnd> m_linkEnds; // a path with its folder resolved -> its end
 };
