@@ -45,7 +45,9 @@ QFont makeFont(const QString &family, int pixelSize, bool bold)
     return font;
 }
 
-// A label that sizes itself to its text, placed at a design position.
+// A label at a design position. It is sized to its text when the window is first shown: Qt
+// adjusts the size of every control not resized before its first showing. Measuring the text
+// here would load the label's font at start-up, where the window is made hidden.
 QLabel *makeLabel(QWidget *parent, const ui::DesignScale &scale, int left, int top,
     const QString &text, const QFont *font = nullptr, const QColor *colour = nullptr)
 {
@@ -57,7 +59,6 @@ QLabel *makeLabel(QWidget *parent, const ui::DesignScale &scale, int left, int t
         palette.setColor(QPalette::WindowText, *colour);
         label->setPalette(palette);
     }
-    label->adjustSize();
     label->move(scale.Scaled(left), scale.Scaled(top));
     return label;
 }

@@ -14,14 +14,16 @@ std::optional<QByteArray> ReadPictureBytes(const QString &path)
     return file.readAll();
 }
 
-bool DistinctPictures::IsNew(const QString &path)
+bool DistinctPictures::IsNew(const QString &path, std::optional<std::uintmax_t> size)
 {
     // A size that cannot be read leaves the file to its bytes. Plain stat: building a
     // std::filesystem::path for each of many files costs a fifth more than the stat itself.
-    struct stat status = {};
-    const bool sized = ::stat(QFile::encodeName(path).constData(), &status) == 0;
-    const auto [found, first] = m_bySize.try_emplace(
-        sized ? static_cast<std::uintmax_t>(status.st_size) : ~std::uintmax_t {});
+    if (!size) {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+            size = static_cast<std::uintmax_t>(status.st_size);
+    }
+    const auto [found, first] = m_bySize.try_emplace(size.value_or(~std::uintmax_t {}));
     SameSize &same = found->second;
     if (first) {
         same.unread = path;

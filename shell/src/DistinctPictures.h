@@ -20,8 +20,9 @@ std::optional<QByteArray> ReadPictureBytes(const QString &path);
 class DistinctPictures
 {
 public:
-    // True unless a file offered before has the same bytes as `path`.
-    bool IsNew(const QString &path);
+    // True unless a file offered before has the same bytes as `path`. `size` is the file's
+    // size where the caller knows it; else it is asked for.
+    bool IsNew(const QString &path, std::optional<std::uintmax_t> size = std::nullopt);
 
 private:
     struct SameSize

@@ -49,6 +49,28 @@ IconCache::IconCache(const QString &themeFolder)
     if (!Read16(0, major) || major != kMajorVersion || !Read32(4, m_hashOffset) || !ReadFolders())
         return;
     m_usable = IsFresh(themeFolder);
+    m_usable = m_usable && IsSound(); // walked as a usable cache
+}
+
+std::uint32_t IconCache::NameHash(std::string_view name)
+{
+    // h = h * 31 + byte from the first byte on, each byte taken as a signed char as the cache's
+    // writer does (its tool refuses names beyond ASCII, so this is for form's sake).
+    std::uint32_t hash = 0;
+    for (const char c : name)
+        hash = (hash << 5) - hash + static_cast<std::uint32_t>(static_cast<signed char>(c));
+    return hash;
+}
+
+bool IconCache::Images(std::uint32_t icon, std::uint32_t &images, std::uint32_t &count) const
+{
+    return Read32(std::uint64_t { icon } + 8, images) && Read32(images, count)
+        && count <= (m_size - images - 4) / 8;
+}
+
+bool IconCache::IsSound() const
+{
+    return ForEachIcon([](std::string_view, int, std::uint16_t) {});
 }
 
 bool IconCache::Read16(std::uint64_t offset, std::uint16_t &value) const

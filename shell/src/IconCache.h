@@ -22,7 +22,8 @@ public:
     enum Kind : std::uint16_t { Xpm = 1, Svg = 2, Png = 4 };
 
     // Opens `themeFolder`/icon-theme.cache. IsUsable() is false when there is none, when it
-    // cannot be read or is no cache of a known version, or when it is stale.
+    // cannot be read or is no cache of a known version, when it is stale, or when any of its
+    // records is damaged.
     explicit IconCache(const QString &themeFolder);
     IconCache(const IconCache &) = delete;
     IconCache &operator=(const IconCache &) = delete;
@@ -36,6 +37,12 @@ public:
     // its suffix, as bytes of the file system. False, having visited what came before, when the
     // cache turns out to be damaged.
     template <typename Visit> bool ForEachIcon(Visit &&visit) const;
+    // Calls visit(folder, kinds) for each folder that holds the icon `name` (bytes of the file
+    // system, without suffix), found through the cache's hash.
+    template <typename Visit> void ForEachFolderOf(std::string_view name, Visit &&visit) const;
+
+    // The hash the cache files its names under.
+    static std::uint32_t NameHash(std::string_view name);
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -46,6 +53,11 @@ private:
     // The NUL-terminated text at `offset`; false when it runs past the end.
     bool Text(std::uint64_t offset, std::string_view &text) const;
     bool ReadFolders();
+    // Walks every record, checking that each read of a look-up stays inside the file.
+    bool IsSound() const;
+    // The images of the icon record at `icon`: their list's offset and count; false when they
+    // run past the end.
+    bool Images(std::uint32_t icon, std::uint32_t &images, std::uint32_t &count) const;
     bool IsFresh(const QString &themeFolder) const;
 
     QFile m_file; // kept open while mapped; the map goes with it
@@ -75,10 +87,8 @@ template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
                 return false;
             std::uint32_t next = 0, nameOffset = 0, images = 0, count = 0;
             std::string_view name;
-            const std::uint64_t at = icon;
-            if (!Read32(at, next) || !Read32(at + 4, nameOffset) || !Read32(at + 8, images)
-                || !Text(nameOffset, name) || !Read32(images, count)
-                || count > (m_size - images - 4) / 8)
+            if (!Read32(icon, next) || !Read32(std::uint64_t { icon } + 4, nameOffset)
+                || !Text(nameOffset, name) || !Images(icon, images, count))
                 return false;
             for (std::uint32_t i = 0; i < count; ++i) {
                 std::uint16_t folder = 0, kinds = 0;
@@ -93,6 +103,39 @@ template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
         }
     }
     return true;
+}
+
+template <typename Visit>
+void IconCache::ForEachFolderOf(std::string_view name, Visit &&visit) const
+{
+    if (!m_usable)
+        return;
+    // Sound, as the constructor checked: every read below stays inside the file.
+    std::uint32_t buckets = 0;
+    Read32(m_hashOffset, buckets);
+    if (buckets == 0)
+        return;
+    std::uint32_t icon = kNone;
+    Read32(m_hashOffset + 4 + 4 * std::uint64_t { NameHash(name) % buckets }, icon);
+    while (icon != kNone) {
+        std::uint32_t next = kNone, nameOffset = 0;
+        std::string_view found;
+        Read32(icon, next);
+        Read32(std::uint64_t { icon } + 4, nameOffset);
+        if (Text(nameOffset, found) && found == name) {
+            std::uint32_t images = 0, count = 0;
+            Images(icon, images, count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                std::uint16_t folder = 0, kinds = 0;
+                const std::uint64_t image = std::uint64_t { images } + 4 + 8 * std::uint64_t { i };
+                Read16(image, folder);
+                Read16(image + 2, kinds);
+                visit(static_cast<int>(folder), kinds);
+            }
+            return;
+        }
+        icon = next;
+    }
 }
 
 } // namespace shell

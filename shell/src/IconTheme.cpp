@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <dirent.h>
@@ -91,29 +94,62 @@ template <typename Visit> bool ForEachEntry(const QString &path, Visit &&visit)
     return true;
 }
 
+// Index files are read as bytes: a theme's index (hicolor's has thousands of lines) is parsed at
+// every start, and only the directories' names and contexts are ever needed as text.
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
 // A directory an index may name: relative, and inside the theme folder.
-bool IsThemeSubdirectory(const QString &path)
+bool IsThemeSubdirectory(std::string_view path)
 {
-    return !path.startsWith(QLatin1Char('/'))
-        && !path.split(QLatin1Char('/')).contains(QLatin1String(".."));
-}
-
-int ToInt(const QString &text, int fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-QStringList SplitList(const QString &value)
-{
-    QStringList items;
-    for (const QString &item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString trimmed = item.trimmed();
-        if (!trimmed.isEmpty())
-            items.append(trimmed);
+    if (path.starts_with('/'))
+        return false;
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        if (path.substr(0, slash) == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        path.remove_prefix(slash + 1);
     }
-    return items;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+QString TextOf(std::string_view bytes)
+{
+    // Trimmed again as text, for the blanks beyond ASCII.
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
+}
+
+int ToInt(std::string_view text, int fallback)
+{
+    text = Trimmed(text);
+    if (text.starts_with('+') && text.size() > 1 && text[1] != '-')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value
+                                                                                     : fallback;
+}
+
+// The items of a comma-separated list, trimmed, without empty ones.
+template <typename Visit> void ForEachItem(std::string_view list, Visit &&visit)
+{
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = Trimmed(list.substr(0, comma));
+        if (!item.empty())
+            visit(item);
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
 }
 
 } // namespace
@@ -130,13 +166,23 @@ IconTheme::IconTheme(const QString &name, const QStringList &searchPaths, Caches
         // A folder whose cache can be trusted is read from it; the others are listed. Top-level
         // entries of each listed folder are read first, so that the many directories an index
         // names but a package does not ship (hicolor names hundreds) cost no failed open each.
-        std::vector<CachedFiles> cached(folderCount);
+        std::vector<std::unique_ptr<IconCache>> cached(folderCount);
+        std::vector<QHash<QString, int>> cachedDirs(folderCount); // listed by the cache
+        std::vector<std::vector<std::int32_t>> folderOf(folderCount); // cache's -> ours
         std::vector<QSet<QString>> present(folderCount);
         for (std::size_t f = 0; f < folderCount; ++f) {
             const QString &folder = theme.folders[static_cast<qsizetype>(f)];
-            if (caches == Caches::Read && ReadCache(folder, theme, cached[f])) {
-                m_cachedFolders.append(folder);
-                continue;
+            if (caches == Caches::Read) {
+                auto cache = std::make_unique<IconCache>(folder);
+                if (cache->IsUsable()) {
+                    const std::vector<QString> &listed = cache->Folders();
+                    for (int c = 0; c < static_cast<int>(listed.size()); ++c)
+                        cachedDirs[f].insert(listed[static_cast<std::size_t>(c)], c);
+                    folderOf[f].assign(listed.size(), -1);
+                    cached[f] = std::move(cache);
+                    m_cachedFolders.append(folder);
+                    continue;
+                }
             }
             m_listedFolders.append(folder);
             ForEachEntry(folder,
@@ -147,88 +193,106 @@ IconTheme::IconTheme(const QString &name, const QStringList &searchPaths, Caches
             const QString top = relative.section(QLatin1Char('/'), 0, 0);
             for (std::size_t f = 0; f < folderCount; ++f) {
                 const QString &folder = theme.folders[static_cast<qsizetype>(f)];
-                if (cached[f].valid)
-                    AddCachedFolder(
-                        folder, relative, t, d, cached[f].byDir[static_cast<std::size_t>(d)]);
-                else if (present[f].contains(top))
+                if (cached[f]) {
+                    // The cache's files of the directory are taken when their names are asked.
+                    const int listed = cachedDirs[f].value(relative, -1);
+                    if (listed < 0)
+                        continue;
+                    folderOf[f][static_cast<std::size_t>(listed)]
+                        = static_cast<std::int32_t>(m_folders.size());
+                    m_folders.push_back(Folder { t, d, folder + QLatin1Char('/') + relative, {} });
+                } else if (present[f].contains(top)) {
                     ListFolder(folder + QLatin1Char('/') + relative, t, d);
+                }
             }
+        }
+        // Directories the cache lists but the index does not declare are no part of the theme.
+        for (std::size_t f = 0; f < folderCount; ++f) {
+            if (cached[f])
+                m_caches.push_back(CacheSource { std::move(cached[f]), std::move(folderOf[f]) });
         }
     }
     for (const QString &path : searchPaths)
         ListFolder(path, -1, -1);
 }
 
-// The files of each directory the index declares, from the folder's cache; directories the
-// cache lists but the index does not declare are no part of the theme.
-bool IconTheme::ReadCache(const QString &folder, const Theme &theme, CachedFiles &files)
+namespace {
+
+// GTK's symbolic renderings "<name>.symbolic.png" are cached under "<name>.symbolic".
+constexpr std::string_view kSymbolicRecord = ".symbolic";
+
+bool IsSymbolicRecord(std::string_view name)
 {
-    const IconCache cache(folder);
-    if (!cache.IsUsable())
-        return false;
-    QHash<QString, int> declared;
-    for (int d = 0; d < static_cast<int>(theme.dirs.size()); ++d)
-        declared.insert(theme.dirs[static_cast<std::size_t>(d)].path, d);
-    std::vector<int> dirOf; // cache folder -> directory of the index, or -1
-    dirOf.reserve(cache.Folders().size());
-    for (const QString &listed : cache.Folders())
-        dirOf.push_back(declared.value(listed, -1));
-    files.byDir.assign(theme.dirs.size(), {});
-    std::string_view lastName;
-    QString decoded; // the icon's name, and without ".symbolic" for a symbolic rendering
-    QString decodedSymbolic;
-    const bool read = cache.ForEachIcon([&](std::string_view name, int folderIndex,
-                                            std::uint16_t kinds) {
-        const int dir = dirOf[static_cast<std::size_t>(folderIndex)];
-        if (dir < 0 || name.empty() || name.find('/') != std::string_view::npos)
-            return;
-        // GTK's symbolic renderings "<name>.symbolic.png" are cached under "<name>.symbolic".
-        constexpr std::string_view kSymbolic = ".symbolic";
-        const bool symbolic = name.ends_with(kSymbolic) && name.size() > kSymbolic.size();
-        // An icon's folders come one after another: its name is decoded once.
-        if (name.data() != lastName.data() || decoded.isNull()) {
-            lastName = name;
-            decoded = DecodeName(name);
-            decodedSymbolic = symbolic ? decoded.chopped(kSymbolic.size()) : QString();
-        }
-        auto &dirFiles = files.byDir[static_cast<std::size_t>(dir)];
-        if ((kinds & IconCache::Png) != 0) {
-            if (symbolic)
-                dirFiles.push_back({ decodedSymbolic, static_cast<std::uint8_t>(kSymbolicPng) });
-            else
-                dirFiles.push_back({ decoded, 0 });
-        }
-        if ((kinds & IconCache::Svg) != 0)
-            dirFiles.push_back({ decoded, 1 });
-        if ((kinds & IconCache::Xpm) != 0)
-            dirFiles.push_back({ decoded, 2 });
-    });
-    files.valid = read;
-    if (!read)
-        files.byDir.clear(); // damaged: the folder is listed instead
-    return read;
+    return name.ends_with(kSymbolicRecord) && name.size() > kSymbolicRecord.size();
 }
 
-void IconTheme::AddCachedFolder(const QString &themeFolder, const QString &relative, int theme,
-    int dir, const std::vector<CachedFile> &files)
+} // namespace
+
+std::int32_t IconTheme::FirstFileOf(const QString &name) const
 {
-    if (files.empty())
-        return;
-    const auto folder = static_cast<std::int32_t>(m_folders.size());
-    m_folders.push_back(Folder { theme, dir, themeFolder + QLatin1Char('/') + relative, {} });
-    for (const CachedFile &cachedFile : files)
-        AddFile(cachedFile.name, folder, cachedFile.extension, FileType::Unknown);
+    const auto known = m_byName.constFind(name);
+    if (known != m_byName.constEnd() && (known->cachesAsked || m_caches.empty()))
+        return known->file;
+    if (m_caches.empty())
+        return -1;
+    // The cache records of the name and of its symbolic rendering, as bytes.
+    std::string &record = m_recordScratch;
+    record.assign(name.toUtf8().constData()); // as cached names are decoded
+    const std::size_t length = record.size();
+    record.append(kSymbolicRecord);
+    const std::string_view plain = std::string_view(record).substr(0, length);
+    const std::string_view symbolic = record;
+    struct Found
+    {
+        std::int32_t folder;
+        std::uint8_t extension;
+    };
+    std::vector<Found> found;
+    if (!plain.empty() && plain.find('/') == std::string_view::npos) {
+        // A symbolic record's PNG rendering belongs to the name without ".symbolic".
+        const bool pngHere = !IsSymbolicRecord(plain);
+        for (const CacheSource &source : m_caches) {
+            const auto folderOf
+                = [&](int listed) { return source.folderOf[static_cast<std::size_t>(listed)]; };
+            source.cache->ForEachFolderOf(plain, [&](int listed, std::uint16_t kinds) {
+                const std::int32_t folder = folderOf(listed);
+                if (folder < 0)
+                    return;
+                if (pngHere && (kinds & IconCache::Png) != 0)
+                    found.push_back({ folder, 0 });
+                if ((kinds & IconCache::Svg) != 0)
+                    found.push_back({ folder, 1 });
+                if ((kinds & IconCache::Xpm) != 0)
+                    found.push_back({ folder, 2 });
+            });
+            source.cache->ForEachFolderOf(symbolic, [&](int listed, std::uint16_t kinds) {
+                const std::int32_t folder = folderOf(listed);
+                if (folder >= 0 && (kinds & IconCache::Png) != 0)
+                    found.push_back({ folder, static_cast<std::uint8_t>(kSymbolicPng) });
+            });
+        }
+    }
+    // A name no cache has is asked once too.
+    FirstFile &first = m_byName[name];
+    first.cachesAsked = true;
+    for (const Found &file : found)
+        AddFile(first, name, file.folder, file.extension, FileType::Unknown);
+    return first.file;
 }
 
 void IconTheme::AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type)
 {
-    const auto index = static_cast<std::int32_t>(m_files.size());
-    File file { std::move(name), folder, -1, extension, type };
+    FirstFile &first = m_byName[name];
+    AddFile(first, std::move(name), folder, extension, type);
+}
+
+void IconTheme::AddFile(FirstFile &first, QString name, std::int32_t folder, std::uint8_t extension,
+    FileType type) const
+{
     // Newest first: the look-up picks by folder and extension order, not by list order.
-    std::int32_t &first = m_byName[file.name].file;
-    file.next = first;
-    first = index;
-    m_files.push_back(std::move(file));
+    const auto index = static_cast<std::int32_t>(m_files.size());
+    m_files.push_back(File { std::move(name), folder, first.file, extension, type });
+    first.file = index;
 }
 
 bool IconTheme::Exists(const QString &name, const QStringList &searchPaths)
@@ -283,48 +347,54 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
     QFile file(indexPath);
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 
     struct Section
     {
-        QString size, scale, minSize, maxSize, threshold, type, context;
+        std::string_view size, scale, minSize, maxSize, threshold, type, context;
     };
-    static constexpr std::array<std::pair<QLatin1String, QString Section::*>, 7> kSectionKeys { {
-        { QLatin1String("Size"), &Section::size },
-        { QLatin1String("Scale"), &Section::scale },
-        { QLatin1String("MinSize"), &Section::minSize },
-        { QLatin1String("MaxSize"), &Section::maxSize },
-        { QLatin1String("Threshold"), &Section::threshold },
-        { QLatin1String("Type"), &Section::type },
-        { QLatin1String("Context"), &Section::context },
-    } };
-    QStringList directories;
-    QHash<QString, Section> sections;
+    static constexpr std::array<std::pair<std::string_view, std::string_view Section::*>, 7>
+        kSectionKeys { {
+            { "Size", &Section::size },
+            { "Scale", &Section::scale },
+            { "MinSize", &Section::minSize },
+            { "MaxSize", &Section::maxSize },
+            { "Threshold", &Section::threshold },
+            { "Type", &Section::type },
+            { "Context", &Section::context },
+        } };
+    std::vector<std::string_view> directories;
+    std::unordered_map<std::string_view, Section> sections;
     bool inThemeSection = false;
     Section *current = nullptr;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, newline));
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (line.empty() || line.starts_with('#'))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString group = line.mid(1, line.size() - 2).toString();
-            inThemeSection = group == QLatin1String("Icon Theme");
-            current = nullptr;
-            if (!inThemeSection) {
-                current = &sections[group]; // valid until the next section is added
-            }
+        if (line.starts_with('[') && line.ends_with(']')) {
+            const std::string_view group = line.substr(1, line.size() - 2);
+            inThemeSection = group == "Icon Theme";
+            current = inThemeSection ? nullptr : &sections[group]; // stable: a node of the map
             continue;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
+        const std::size_t equals = line.find('=');
+        if (equals == 0 || equals == std::string_view::npos)
             continue;
-        const QStringView key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed().toString();
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        const std::string_view value = Trimmed(line.substr(equals + 1));
         if (inThemeSection) {
-            if (key == QLatin1String("Directories") || key == QLatin1String("ScaledDirectories"))
-                directories += SplitList(value);
-            else if (key == QLatin1String("Inherits"))
-                theme.inherits = SplitList(value);
+            if (key == "Directories" || key == "ScaledDirectories") {
+                ForEachItem(value, [&](std::string_view item) { directories.push_back(item); });
+            } else if (key == "Inherits") {
+                theme.inherits.clear();
+                ForEachItem(value, [&](std::string_view item) {
+                    if (const QString name = TextOf(item); !name.isEmpty())
+                        theme.inherits.append(name);
+                });
+            }
         } else if (current) {
             for (const auto &[name, field] : kSectionKeys) {
                 if (key == name)
@@ -333,15 +403,19 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
         }
     }
 
-    directories.removeDuplicates();
-    for (const QString &path : directories) {
-        const auto found = sections.constFind(path);
-        if (found == sections.constEnd() || !IsThemeSubdirectory(path))
+    std::unordered_set<std::string_view> seen;
+    for (const std::string_view path : directories) {
+        if (!seen.insert(path).second)
+            continue; // named twice
+        const auto found = sections.find(path);
+        if (found == sections.end())
             continue;
-        const Section &section = *found;
+        const Section &section = found->second;
+        if (!IsThemeSubdirectory(path))
+            continue;
         SubDir dir;
-        dir.path = path;
-        dir.context = section.context;
+        dir.path = TextOf(path);
+        dir.context = TextOf(section.context);
         dir.size = ToInt(section.size, 0);
         if (dir.size <= 0 || dir.size > kMaxSize)
             continue; // a directory without a usable size cannot be matched
@@ -349,9 +423,9 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
         dir.minSize = std::clamp(ToInt(section.minSize, dir.size), 1, kMaxSize);
         dir.maxSize = std::clamp(ToInt(section.maxSize, dir.size), 1, kMaxSize);
         dir.threshold = std::clamp(ToInt(section.threshold, 2), 0, kMaxSize);
-        if (section.type == QLatin1String("Fixed"))
+        if (section.type == "Fixed")
             dir.type = SizeType::Fixed;
-        else if (section.type == QLatin1String("Scalable"))
+        else if (section.type == "Scalable")
             dir.type = SizeType::Scalable;
         else
             dir.type = SizeType::Threshold;
@@ -359,7 +433,6 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
     }
     return true;
 }
-
 // One listing per directory; the entry types come with the listing, so nothing is stat'ed.
 void IconTheme::ListFolder(const QString &path, int theme, int dir)
 {
@@ -422,8 +495,8 @@ int IconTheme::SizeDistance(const SubDir &dir, int size) const
 
 int IconTheme::Find(const QString &iconName, int size) const
 {
-    const auto found = m_byName.constFind(iconName);
-    if (found == m_byName.constEnd())
+    const std::int32_t first = FirstFileOf(iconName);
+    if (first < 0)
         return -1;
     const auto fileAt
         = [&](std::int32_t f) -> const File & { return m_files[static_cast<std::size_t>(f)]; };
@@ -444,13 +517,13 @@ int IconTheme::Find(const QString &iconName, int size) const
 
     // The first theme along the chain that has the name decides.
     int theme = INT_MAX;
-    for (std::int32_t f = found->file; f >= 0; f = fileAt(f).next)
+    for (std::int32_t f = first; f >= 0; f = fileAt(f).next)
         theme = std::min(theme, themeRank(f));
 
     std::int32_t exact = -1;
     std::int32_t closest = -1;
     int closestDistance = INT_MAX;
-    for (std::int32_t f = found->file; f >= 0; f = fileAt(f).next) {
+    for (std::int32_t f = first; f >= 0; f = fileAt(f).next) {
         if (themeRank(f) != theme)
             continue;
         if (theme == INT_MAX) {
@@ -482,19 +555,22 @@ QString IconTheme::Path(int file) const
         % kExtensions[entry.extension].text;
 }
 
-QString IconTheme::CanonicalPath(int file) const
+QString IconTheme::CanonicalPath(int file, std::optional<std::uintmax_t> *size) const
 {
+    if (size)
+        size->reset();
     if (file < 0 || file >= static_cast<int>(m_files.size()))
         return {};
     const File &entry = m_files[static_cast<std::size_t>(file)];
     const Folder &folder = m_folders[static_cast<std::size_t>(entry.folder)];
     if (entry.type != FileType::Plain) {
         // A link, or a file a cache named without saying which: followed name by name.
-        QString resolved;
-        const bool plain = ResolveLinks(Path(file), resolved);
-        if (entry.type == FileType::Unknown && plain)
+        const LinkEnd &end = ResolveLinks(Path(file));
+        if (entry.type == FileType::Unknown && end.plain)
             entry.type = FileType::Plain; // resolved as its folder is, from now on
-        return resolved;
+        if (size && !end.file.isEmpty())
+            *size = end.size;
+        return end.file;
     }
     // A plain file only needs its folder resolved, once per folder.
     if (folder.canonical.isNull())
@@ -506,41 +582,59 @@ QString IconTheme::CanonicalPath(int file) const
 
 // Every folder a path leads through resolved once (the links of a theme lead into a few
 // folders), and only the last name of a path read as a link: the file's canonical path without
-// reading every link of its folders again for each file.
-bool IconTheme::ResolveLinks(const QString &path, QString &resolved) const
+// reading every link of its folders again for each file. Where each name led is kept, since
+// many links of a theme lead to the same few files and many names are asked for twice.
+const IconTheme::LinkEnd &IconTheme::ResolveLinks(const QString &path) const
 {
-    resolved.clear();
+    static const LinkEnd nowhere;
+    std::array<QString, kMaxLinkHops + 1> passed; // the names met, each with its folder resolved
+    int count = 0;
+    const LinkEnd *end = &nowhere;
     QString current = path;
     // As many links in a row as the system follows itself.
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
         if (slash < 0)
-            return false;
+            break;
         const QString folder
             = CanonicalFolder(slash == 0 ? QStringLiteral("/") : current.left(slash));
         if (folder.isEmpty())
-            return false;
+            break;
         const QString name = current.mid(slash + 1);
-        const QString here
+        QString here
             = folder.endsWith(QLatin1Char('/')) ? folder + name : folder % QLatin1Char('/') % name;
+        const auto known = m_linkEnds.constFind(here);
+        if (known != m_linkEnds.constEnd()) {
+            end = &*known;
+            break;
+        }
+        passed[static_cast<std::size_t>(count++)] = here;
         const QByteArray encoded = QFile::encodeName(here);
         struct stat status = {};
         if (::lstat(encoded.constData(), &status) != 0)
-            return false; // leads nowhere
+            break; // leads nowhere
         if (S_ISREG(status.st_mode)) {
-            resolved = here;
-            return hop == 0;
+            end = &*m_linkEnds.insert(
+                here, LinkEnd { here, static_cast<std::uintmax_t>(status.st_size), true });
+            --count; // stored already
+            break;
         }
         if (!S_ISLNK(status.st_mode))
-            return false; // a folder, a pipe, a device
+            break; // a folder, a pipe, a device
         std::array<char, 4096> target {};
         const ssize_t length = ::readlink(encoded.constData(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
-            return false;
+            break;
         const QString text = QFile::decodeName(QByteArray(target.data(), length));
         current = text.startsWith(QLatin1Char('/')) ? text : folder % QLatin1Char('/') % text;
     }
-    return false; // round in a loop
+    // Each link passed leads where the last name led (a loop or a dead end: nowhere).
+    const LinkEnd reached { end->file, end->size, false };
+    for (int i = 0; i < count; ++i)
+        m_linkEnds.insert(passed[static_cast<std::size_t>(i)], reached);
+    if (count == 0)
+        return *end;
+    return *m_linkEnds.constFind(passed[0]);
 }
 
 QString IconTheme::CanonicalFolder(const QString &path) const
@@ -601,7 +695,27 @@ QStringList IconTheme::NamesInContexts(const QStringList &contexts) const
             }
         }
     }
+    // The names the caches hold, the same way, without taking their files yet.
+    for (const CacheSource &source : m_caches) {
+        std::string_view added;
+        source.cache->ForEachIcon([&](std::string_view name, int listed, std::uint16_t kinds) {
+            const std::int32_t folder = source.folderOf[static_cast<std::size_t>(listed)];
+            if (folder < 0 || !folderInContext[static_cast<std::size_t>(folder)]
+                || name.data() == added.data() || name.empty()
+                || name.find('/') != std::string_view::npos)
+                return;
+            // A symbolic record's PNG rendering is a monochrome variant of another name.
+            const bool pngHere = !IsSymbolicRecord(name) && (kinds & IconCache::Png) != 0;
+            if (!pngHere && (kinds & (IconCache::Svg | IconCache::Xpm)) == 0)
+                return;
+            added = name;
+            QString decoded = DecodeName(name);
+            if (!IsSymbolicName(decoded))
+                names.append(std::move(decoded));
+        });
+    }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

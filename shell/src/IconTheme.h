@@ -1,14 +1,20 @@
 // A freedesktop icon theme read straight from its folders: the index.theme chain (the theme,
-// what it inherits, hicolor last) and every icon file of it, known once, so that a look-up is a
-// search in memory and never touches the disk. A theme folder's files are read from its
-// icon-theme.cache while that is fresh, else by listing the directories its index declares.
+// what it inherits, hicolor last) and every icon file of it, so that a look-up is a search in
+// memory and never touches the disk. A theme folder's files are known from its icon-theme.cache
+// while that is fresh (the cache stays mapped, and a name's files are taken from it when the
+// name is first asked for), else by listing, once, the directories its index declares.
 #pragma once
+
+#include "IconCache.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace shell {
@@ -40,8 +46,9 @@ public:
     // The path of the theme's best file for `iconName` at `size` pixels (Find, then Path);
     // empty when no theme of the chain has the name.
     QString Lookup(const QString &iconName, int size) const { return Path(Find(iconName, size)); }
-    // The file with every symbolic link resolved; empty when it leads to no plain file.
-    QString CanonicalPath(int file) const;
+    // The file with every symbolic link resolved; empty when it leads to no plain file. `size`,
+    // if given, gets the file's size where finding it told it.
+    QString CanonicalPath(int file, std::optional<std::uintmax_t> *size = nullptr) const;
     // True when `file` belongs to the theme asked for or to one it inherits other than hicolor,
     // which every theme inherits, so a theme with no files of its own gives none of these.
     bool IsOwnFile(int file) const;
@@ -94,15 +101,12 @@ private:
         std::uint8_t extension = 0; // index into the extension table, in preference order
         mutable FileType type = FileType::Plain; // Unknown: asked when first resolved
     };
-    struct CachedFile
+    // A theme folder read through its icon-theme.cache: a name's files are taken into the
+    // tables when the name is first asked for.
+    struct CacheSource
     {
-        QString name;
-        std::uint8_t extension = 0;
-    };
-    struct CachedFiles
-    {
-        bool valid = false;
-        std::vector<std::vector<CachedFile>> byDir; // per directory of the index
+        std::unique_ptr<IconCache> cache;
+        std::vector<std::int32_t> folderOf; // the cache's folder -> ours, -1: not declared
     };
 
     // The monochrome outline variants ("-symbolic"), which stand for no file or place.
@@ -110,13 +114,25 @@ private:
     static bool ReadIndex(const QString &indexPath, Theme &theme);
     void AddTheme(const QString &name, const QStringList &searchPaths);
     void ListFolder(const QString &path, int theme, int dir);
-    static bool ReadCache(const QString &folder, const Theme &theme, CachedFiles &files);
-    void AddCachedFolder(const QString &themeFolder, const QString &relative, int theme, int dir,
-        const std::vector<CachedFile> &files);
+    // The first file of `name` (-1: none), its files in the caches taken first if not yet.
+    std::int32_t FirstFileOf(const QString &name) const;
+    struct FirstFile
+    {
+        std::int32_t file = -1;
+        bool cachesAsked = false; // the caches' files of the name are in the tables
+    };
     void AddFile(QString name, std::int32_t folder, std::uint8_t extension, FileType type);
-    // Sets `resolved` to the plain file `path` leads to through links, or empty; true when
-    // `path` itself is that file.
-    bool ResolveLinks(const QString &path, QString &resolved) const;
+    // Adds a file to the front of its name's chain, `first`.
+    void AddFile(FirstFile &first, QString name, std::int32_t folder, std::uint8_t extension,
+        FileType type) const;
+    // Where a name leads through links.
+    struct LinkEnd
+    {
+        QString file; // the plain file reached, or empty
+        std::uintmax_t size = 0;
+        bool plain = false; // the name itself is that file
+    };
+    const LinkEnd &ResolveLinks(const QString &path) const;
     // The folder with every link resolved, or empty when it is no folder; asked once per path.
     QString CanonicalFolder(const QString &path) const;
     bool MatchesSize(const SubDir &dir, int size) const;
@@ -127,13 +143,12 @@ private:
     QStringList m_listedFolders;
     std::vector<Theme> m_themes;
     std::vector<Folder> m_folders;
-    std::vector<File> m_files; // in listing order
-    struct FirstFile
-    {
-        std::int32_t file = -1;
-    };
-    QHash<QString, FirstFile> m_byName; // the first file of each name
+    std::vector<CacheSource> m_caches;
+    mutable std::vector<File> m_files; // in listing order, then as names are asked
+    mutable QHash<QString, FirstFile> m_byName; // the first file of each name
+    mutable std::string m_recordScratch; // a name's cache records, reused
     mutable QHash<QString, QString> m_canonicalFolders; // folder path -> the same resolved
+    mutable QHash<QString, LinkEnd> m_linkEnds; // a path with its folder resolved -> its end
 };
 
 } // namespace shell

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace shell {
 
@@ -96,12 +97,13 @@ ImageCatalogue::ImageCatalogue(
             const int found = m_theme->Find(name, largeSize);
             if (found < 0)
                 continue;
-            QString file = m_theme->CanonicalPath(found);
+            std::optional<std::uintmax_t> size;
+            QString file = m_theme->CanonicalPath(found, &size);
             if (file.isEmpty())
                 continue; // a link that leads nowhere
             if (!listed.contains(file)) {
                 listed.insert(file);
-                if (distinct.IsNew(file)) {
+                if (distinct.IsNew(file, size)) {
                     const int index = Count();
                     // Most files are where the theme lists them: their paths are made again
                     // when asked for, rather than kept for every entry.

@@ -80,6 +80,21 @@ QPoint centreInWindow(QWidget *widget)
     return widget->mapTo(widget->window(), widget->rect().center());
 }
 
+// Empty if `label` is sized to its text and not clipped; otherwise what is wrong with its size.
+QString sizeMismatch(const QLabel &label)
+{
+    const QFontMetrics metrics(label.font());
+    const int advance = metrics.horizontalAdvance(label.text());
+    if (label.height() == metrics.height() && label.width() >= advance
+        && label.width() <= advance + 2)
+        return {};
+    return u"%1 is %2 x %3 for a text %4 x %5"_s.arg(label.objectName())
+        .arg(label.width())
+        .arg(label.height())
+        .arg(advance)
+        .arg(metrics.height());
+}
+
 bool isRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90;
@@ -105,6 +120,34 @@ protected:
 
 enum class Way { OkClick, Return, KeypadEnter, Space, CloseCall, CloseBox };
 
+enum class Showing { Plain, Modal };
+
+// Calls `atShow` when `window` receives its first show event.
+class FirstShowWatcher : public QObject
+{
+public:
+    FirstShowWatcher(QWidget &window, std::function<void()> atShow)
+        : m_window(window), m_atShow(std::move(atShow))
+    {
+        m_window.installEventFilter(this);
+    }
+    ~FirstShowWatcher() override { m_window.removeEventFilter(this); }
+    FirstShowWatcher(const FirstShowWatcher &) = delete;
+    FirstShowWatcher &operator=(const FirstShowWatcher &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show && m_atShow)
+            std::exchange(m_atShow, nullptr)();
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    std::function<void()> m_atShow;
+};
+
 // What the window shows of the logo, taken apart: the full picture, the picture without the
 // logo, and without the red copies.
 struct LogoGrabs
@@ -124,6 +167,8 @@ private Q_SLOTS:
     void window();
     void controls_data();
     void controls();
+    void labelsAreSizedWhenFirstShown_data();
+    void labelsAreSizedWhenFirstShown();
     void okButton();
     void closes_data();
     void closes();
@@ -229,15 +274,51 @@ void TestAbout::controls()
     const QColor expected = colour.isValid() ? colour : form.palette().color(QPalette::WindowText);
     QCOMPARE(label->palette().color(QPalette::WindowText), expected);
 
-    // Sized to the text, not clipped.
-    const QFontMetrics metrics(label->font());
-    QCOMPARE(label->height(), metrics.height());
-    QVERIFY(label->width() >= metrics.horizontalAdvance(label->text()));
-    QVERIFY(label->width() <= metrics.horizontalAdvance(label->text()) + 2);
+    // Sized to the text, not clipped. The sizes are settled when the window is first shown.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString mismatch = sizeMismatch(*label);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY(form.Bevel1->geometry().contains(label->geometry()));
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     // The labels draw no background of their own.
     QVERIFY(!label->autoFillBackground());
+}
+
+void TestAbout::labelsAreSizedWhenFirstShown_data()
+{
+    QTest::addColumn<int>("showingValue");
+    QTest::newRow("shown") << int(Showing::Plain);
+    QTest::newRow("shown modally") << int(Showing::Modal);
+}
+
+// When the window receives its first show event, before anything of it is painted, every label
+// is sized to its text, however the window is shown.
+void TestAbout::labelsAreSizedWhenFirstShown()
+{
+    QFETCH(int, showingValue);
+
+    TAboutForm form;
+    bool shown = false;
+    QStringList mismatches;
+    const FirstShowWatcher watcher(form, [&] {
+        shown = true;
+        for (const QLabel *label : { form.Label1, form.Label2, form.Label3, form.Label4,
+                 form.Label5, form.Label6, form.Label7, form.Label8 }) {
+            const QString mismatch = sizeMismatch(*label);
+            if (!mismatch.isEmpty())
+                mismatches.append(mismatch);
+        }
+    });
+    if (static_cast<Showing>(showingValue) == Showing::Modal) {
+        const int result = runModal(form, [&form] { form.BitBtn1->click(); });
+        QVERIFY2(result != kGivenUp, "the window did not close");
+    } else {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    QVERIFY(shown);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u"; "_s)));
 }
 
 void TestAbout::okButton()

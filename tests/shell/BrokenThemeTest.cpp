@@ -212,6 +212,18 @@ INSTANTIATE_TEST_SUITE_P(Folders, BrokenTheme,
                 path.WritePng(QStringLiteral("Elsewhere/folder.png"), QSize(32, 32), kBrokenColour);
             },
             kBrokenChain, Folder::FromHicolor },
+        BrokenCase { "an untidy index",
+            "# written by hand\r\n[Icon Theme]\r\n  Name = Broken \r\nInherits=nothing\r\n"
+            "Inherits = , hicolor ,\r\n\tDirectories = ,16x16/places,, 32x32/places "
+            ",16x16/places\r\n"
+            "\r\n[32x32/places]\r\n  Size\t=  +32\r\nType = Fixed \r\n# Size=16\r\n"
+            "Context = Places\r\n[16x16/places]\r\nSize=16\r\nContext=Places",
+            [](SearchPath &path) {
+                WriteFolderPng(path);
+                path.WritePng(QStringLiteral("Broken/16x16/places/folder.png"), QSize(16, 16),
+                    QColor(0, 200, 0));
+            },
+            kBrokenChain, Folder::FromBroken },
         BrokenCase { "sizes out of range",
             "[Icon Theme]\nName=Broken\nDirectories=huge,scaled,odd,32x32/places\n"
             "[huge]\nSize=2147483647\nThreshold=2147483647\n"

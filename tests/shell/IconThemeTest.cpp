@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -178,6 +181,50 @@ TEST(IconTheme, CanonicalPathResolvesLinks)
     EXPECT_EQ(theme.CanonicalPath(theme.Find(QStringLiteral("m"), 32)), a);
     EXPECT_TRUE(theme.CanonicalPath(theme.Find(QStringLiteral("dangling"), 32)).isEmpty());
     EXPECT_TRUE(theme.CanonicalPath(-1).isEmpty());
+}
+
+// Where a name leads is kept: names met again, from the start or halfway along a chain,
+// lead to the same file, and a dead end or a loop leads nowhere however it is reached.
+TEST(IconTheme, LinkChainsLeadToTheSameEndInAnyOrder)
+{
+    SearchPath path;
+    path.WriteIndex(QStringLiteral("Chain"),
+        { { QStringLiteral("32x32/places"), 32, QStringLiteral("Fixed"),
+            QStringLiteral("Places") } });
+    path.WritePng(QStringLiteral("Chain/32x32/places/end.png"), QSize(8, 8), QColor(Qt::red));
+    path.Link(QStringLiteral("Chain/32x32/places/two.png"), QStringLiteral("end.png"));
+    path.Link(QStringLiteral("Chain/32x32/places/one.png"), QStringLiteral("two.png"));
+    path.Link(QStringLiteral("Chain/32x32/places/cut.png"), QStringLiteral("gone.png"));
+    path.Link(QStringLiteral("Chain/32x32/places/to-cut.png"), QStringLiteral("cut.png"));
+    path.Link(QStringLiteral("Chain/32x32/places/loop-a.png"), QStringLiteral("loop-b.png"));
+    path.Link(QStringLiteral("Chain/32x32/places/loop-b.png"), QStringLiteral("loop-a.png"));
+    const QString end = QFileInfo(path.Absolute(QStringLiteral("Chain/32x32/places/end.png")))
+                            .canonicalFilePath();
+    const qint64 bytes = QFileInfo(end).size();
+
+    const std::vector<std::vector<const char *>> orders {
+        { "two", "one", "end", "cut", "to-cut", "loop-a", "loop-b" },
+        { "one", "two", "end", "to-cut", "cut", "loop-b", "loop-a" },
+        { "end", "one", "two", "loop-a", "loop-b", "to-cut", "cut" },
+    };
+    for (const auto &order : orders) {
+        const IconTheme theme(QStringLiteral("Chain"), { path.Path() });
+        for (int round = 0; round < 2; ++round) {
+            for (const char *name : order) {
+                SCOPED_TRACE(std::string(name) + " in round " + std::to_string(round));
+                std::optional<std::uintmax_t> size;
+                const QString file
+                    = theme.CanonicalPath(theme.Find(QLatin1String(name), 32), &size);
+                const bool leads = std::string_view(name) == "end"
+                    || std::string_view(name) == "one" || std::string_view(name) == "two";
+                EXPECT_EQ(file, leads ? end : QString());
+                EXPECT_TRUE(leads || !size); // a size only with a file
+                if (size) {
+                    EXPECT_EQ(*size, static_cast<std::uintmax_t>(bytes));
+                }
+            }
+        }
+    }
 }
 
 TEST(IconTheme, NamesInContextsAreSortedWithoutSymbolicOnes)
