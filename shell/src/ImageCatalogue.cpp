@@ -61,6 +61,37 @@ const std::array<QLatin1String, 3> kFallbackThemes { {
     QLatin1String("Papirus"),
 } };
 
+// The picture files offered so far, by their paths with links resolved. Most are where the
+// theme lists them: those are known by the hash of the path and the theme's file, whose path
+// is compared when asked, so that the paths of a large theme are not all kept while its
+// catalogue is built. The others (reached through links, or of a hash met before) are kept.
+class OfferedFiles
+{
+public:
+    explicit OfferedFiles(const IconTheme &theme) : m_theme(theme) { }
+
+    // True when `file` was not offered before; it is from now on. `themeFile` is the theme's
+    // file whose own path `file` is, or -1.
+    bool Offer(const QString &file, int themeFile)
+    {
+        const std::size_t hash = qHash(file);
+        const auto found = m_themeFiles.constFind(hash);
+        if ((found != m_themeFiles.constEnd() && m_theme.HasPath(*found, file))
+            || m_paths.contains(file))
+            return false;
+        if (themeFile >= 0 && found == m_themeFiles.constEnd())
+            m_themeFiles.insert(hash, themeFile);
+        else
+            m_paths.insert(file);
+        return true;
+    }
+
+private:
+    const IconTheme &m_theme;
+    QHash<std::size_t, std::int32_t> m_themeFiles; // hash of the path -> the theme's file
+    QSet<QString> m_paths;
+};
+
 std::shared_ptr<const ImageCatalogue> &SystemSlot()
 {
     static std::shared_ptr<const ImageCatalogue> slot;
@@ -89,7 +120,7 @@ ImageCatalogue::ImageCatalogue(
     m_entries.reserve(most);
     m_sources.reserve(most);
 
-    QSet<QString> listed; // the files already offered
+    OfferedFiles offered(*m_theme);
     DistinctPictures distinct;
     // Adds the picture of the first name the theme has, unless that picture is listed already.
     const auto add = [&](const QStringList &names, int fixedType) {
@@ -101,13 +132,12 @@ ImageCatalogue::ImageCatalogue(
             QString file = m_theme->CanonicalPath(found, &size);
             if (file.isEmpty())
                 continue; // a link that leads nowhere
-            if (!listed.contains(file)) {
-                listed.insert(file);
+            // Most files are where the theme lists them: their paths are made again when asked
+            // for, rather than kept for every entry.
+            const bool resolved = !m_theme->HasPath(found, file);
+            if (offered.Offer(file, resolved ? -1 : found)) {
                 if (distinct.IsNew(file, size)) {
                     const int index = Count();
-                    // Most files are where the theme lists them: their paths are made again
-                    // when asked for, rather than kept for every entry.
-                    const bool resolved = !m_theme->HasPath(found, file);
                     if (resolved)
                         m_resolvedFiles.insert(index, std::move(file));
                     m_entries.push_back(Entry { name, {} });
