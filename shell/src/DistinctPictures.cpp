@@ -2,16 +2,79 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace shell {
 
-std::optional<QByteArray> ReadPictureBytes(const QString &path)
+namespace {
+
+class Descriptor
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+public:
+    explicit Descriptor(int fd) : m_fd(fd) { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+constexpr qsizetype kFirstRead = 16 * 1024;
+
+} // namespace
+
+// Read with the system's calls: a theme's de-duplication reads many small files, and a file
+// object would ask for each file's status and read it in two goes more.
+std::optional<QByteArray> ReadPictureBytes(const QString &path, std::optional<std::uintmax_t> size)
+{
+    // Not blocking: opening a pipe named like a picture must not wait for a writer.
+    const Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0)
         return std::nullopt;
-    return file.readAll();
+    // A size told comes from the file's status, which said it is a plain file; else it is asked.
+    if (!size) {
+        struct stat status = {};
+        if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        size = static_cast<std::uintmax_t>(status.st_size);
+    }
+    constexpr auto kMost = static_cast<std::uintmax_t>(std::numeric_limits<qsizetype>::max() / 2);
+    QByteArray bytes;
+    // One byte more than the size told, so that a file of that size is read in one go.
+    bytes.resize(size && *size < kMost ? static_cast<qsizetype>(*size) + 1 : kFirstRead);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (bytes.size() > std::numeric_limits<qsizetype>::max() / 4)
+                return std::nullopt;
+            bytes.resize(bytes.size() * 2);
+        }
+        const qsizetype room = bytes.size() - used;
+        const ssize_t got = ::read(file.Get(), bytes.data() + used, static_cast<size_t>(room));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        used += got;
+        // The end: nothing more, or just the size told and less than asked for.
+        if (got == 0 || (got < room && size && static_cast<std::uintmax_t>(used) == *size))
+            break;
+    }
+    bytes.truncate(used);
+    return bytes;
 }
 
 bool DistinctPictures::IsNew(const QString &path, std::optional<std::uintmax_t> size)
@@ -20,7 +83,7 @@ bool DistinctPictures::IsNew(const QString &path, std::optional<std::uintmax_t> 
     // std::filesystem::path for each of many files costs a fifth more than the stat itself.
     if (!size) {
         struct stat status = {};
-        if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode))
             size = static_cast<std::uintmax_t>(status.st_size);
     }
     const auto [found, first] = m_bySize.try_emplace(size.value_or(~std::uintmax_t {}));
@@ -30,11 +93,11 @@ bool DistinctPictures::IsNew(const QString &path, std::optional<std::uintmax_t> 
         return true;
     }
     if (!same.unread.isNull()) {
-        if (const auto bytes = ReadPictureBytes(same.unread))
+        if (const auto bytes = ReadPictureBytes(same.unread, size))
             same.contents.insert(*bytes);
         same.unread.clear();
     }
-    const auto bytes = ReadPictureBytes(path);
+    const auto bytes = ReadPictureBytes(path, size);
     if (!bytes)
         return true; // unreadable: nothing to compare it with
     if (same.contents.contains(*bytes))

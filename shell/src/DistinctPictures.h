@@ -14,8 +14,10 @@
 namespace shell {
 
 // The bytes of a picture file; nothing when it cannot be read, so that an unreadable file is
-// never taken for another.
-std::optional<QByteArray> ReadPictureBytes(const QString &path);
+// never taken for another. `size`, where the caller knows it from the file's status (a plain
+// file's), lets the file be read in one go; else the status is asked for.
+std::optional<QByteArray> ReadPictureBytes(
+    const QString &path, std::optional<std::uintmax_t> size = std::nullopt);
 
 class DistinctPictures
 {

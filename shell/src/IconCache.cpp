@@ -73,23 +73,6 @@ bool IconCache::IsSound() const
     return ForEachIcon([](std::string_view, int, std::uint16_t) {});
 }
 
-bool IconCache::Read16(std::uint64_t offset, std::uint16_t &value) const
-{
-    if (offset + 2 > m_size)
-        return false;
-    value = static_cast<std::uint16_t>((m_data[offset] << 8) | m_data[offset + 1]);
-    return true;
-}
-
-bool IconCache::Read32(std::uint64_t offset, std::uint32_t &value) const
-{
-    if (offset + 4 > m_size)
-        return false;
-    value = (std::uint32_t { m_data[offset] } << 24) | (std::uint32_t { m_data[offset + 1] } << 16)
-        | (std::uint32_t { m_data[offset + 2] } << 8) | std::uint32_t { m_data[offset + 3] };
-    return true;
-}
-
 bool IconCache::Text(std::uint64_t offset, std::string_view &text) const
 {
     if (offset >= m_size)

@@ -68,6 +68,24 @@ private:
     bool m_usable = false;
 };
 
+// Read for every record of a walk, so kept where the walks can inline them.
+inline bool IconCache::Read16(std::uint64_t offset, std::uint16_t &value) const
+{
+    if (offset + 2 > m_size)
+        return false;
+    value = static_cast<std::uint16_t>((m_data[offset] << 8) | m_data[offset + 1]);
+    return true;
+}
+
+inline bool IconCache::Read32(std::uint64_t offset, std::uint32_t &value) const
+{
+    if (offset + 4 > m_size)
+        return false;
+    value = (std::uint32_t { m_data[offset] } << 24) | (std::uint32_t { m_data[offset + 1] } << 16)
+        | (std::uint32_t { m_data[offset + 2] } << 8) | std::uint32_t { m_data[offset + 3] };
+    return true;
+}
+
 template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
 {
     if (!m_usable)
