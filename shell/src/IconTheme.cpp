@@ -404,6 +404,7 @@ bool IconTheme::ReadIndex(const QString &indexPath, Theme &theme)
     }
 
     std::unordered_set<std::string_view> seen;
+    theme.dirs.reserve(theme.dirs.size() + directories.size());
     for (const std::string_view path : directories) {
         if (!seen.insert(path).second)
             continue; // named twice
