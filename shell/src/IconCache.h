@@ -128,27 +128,26 @@ void IconCache::ForEachFolderOf(std::string_view name, Visit &&visit) const
 {
     if (!m_usable)
         return;
-    // Sound, as the constructor checked: every read below stays inside the file.
+    // Sound, as the constructor checked; still bounded, should the mapped file change under us.
     std::uint32_t buckets = 0;
-    Read32(m_hashOffset, buckets);
-    if (buckets == 0)
+    if (!Read32(m_hashOffset, buckets) || buckets == 0)
         return;
     std::uint32_t icon = kNone;
     Read32(m_hashOffset + 4 + 4 * std::uint64_t { NameHash(name) % buckets }, icon);
-    while (icon != kNone) {
+    for (std::uint32_t budget = m_size / 12; icon != kNone && budget > 0; --budget) {
         std::uint32_t next = kNone, nameOffset = 0;
         std::string_view found;
-        Read32(icon, next);
-        Read32(std::uint64_t { icon } + 4, nameOffset);
+        if (!Read32(icon, next) || !Read32(std::uint64_t { icon } + 4, nameOffset))
+            return;
         if (Text(nameOffset, found) && found == name) {
             std::uint32_t images = 0, count = 0;
-            Images(icon, images, count);
+            if (!Images(icon, images, count))
+                return;
             for (std::uint32_t i = 0; i < count; ++i) {
                 std::uint16_t folder = 0, kinds = 0;
                 const std::uint64_t image = std::uint64_t { images } + 4 + 8 * std::uint64_t { i };
-                Read16(image, folder);
-                Read16(image + 2, kinds);
-                visit(static_cast<int>(folder), kinds);
+                if (Read16(image, folder) && Read16(image + 2, kinds) && folder < m_folders.size())
+                    visit(static_cast<int>(folder), kinds);
             }
             return;
         }
