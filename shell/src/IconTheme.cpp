@@ -658,17 +658,16 @@ bool IconTheme::IsOwnFile(int file) const
     return theme >= 0 && m_themes[static_cast<std::size_t>(theme)].name != Hicolor();
 }
 
-bool IconTheme::HasPath(int file, QStringView path) const
+std::optional<IconTheme::FileIdentity> IconTheme::Identify(int file) const
 {
     if (file < 0 || file >= static_cast<int>(m_files.size()))
-        return false;
-    const File &entry = m_files[static_cast<std::size_t>(file)];
-    const QString &folder = m_folders[static_cast<std::size_t>(entry.folder)].path;
-    const QLatin1String extension = kExtensions[entry.extension].text;
-    return path.size() == folder.size() + 1 + entry.name.size() + extension.size()
-        && path.startsWith(folder) && path[folder.size()] == QLatin1Char('/')
-        && path.sliced(folder.size() + 1, entry.name.size()) == entry.name
-        && path.endsWith(extension);
+        return std::nullopt;
+    // One stat through every link, where resolving the path would read each link on the way.
+    struct stat status = {};
+    if (::stat(QFile::encodeName(Path(file)).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileIdentity { static_cast<std::uint64_t>(status.st_dev),
+        static_cast<std::uint64_t>(status.st_ino), static_cast<std::uintmax_t>(status.st_size) };
 }
 
 QStringList IconTheme::NamesInContexts(const QStringList &contexts) const

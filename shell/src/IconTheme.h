@@ -41,14 +41,21 @@ public:
     // closest one, theme by theme along the chain. -1 when no theme has the name.
     int Find(const QString &iconName, int size) const;
     QString Path(int file) const;
-    // Whether `path` is Path(file), compared without making that path.
-    bool HasPath(int file, QStringView path) const;
     // The path of the theme's best file for `iconName` at `size` pixels (Find, then Path);
     // empty when no theme of the chain has the name.
     QString Lookup(const QString &iconName, int size) const { return Path(Find(iconName, size)); }
     // The file with every symbolic link resolved; empty when it leads to no plain file. `size`,
     // if given, gets the file's size where finding it told it.
     QString CanonicalPath(int file, std::optional<std::uintmax_t> *size = nullptr) const;
+    // The plain file `file` leads to, links followed: what tells it from every other file, and
+    // its size. Nothing when it leads to no plain file.
+    struct FileIdentity
+    {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uintmax_t size = 0;
+    };
+    std::optional<FileIdentity> Identify(int file) const;
     // True when `file` belongs to the theme asked for or to one it inherits other than hicolor,
     // which every theme inherits, so a theme with no files of its own gives none of these.
     bool IsOwnFile(int file) const;

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace shell {
 
@@ -61,36 +63,18 @@ const std::array<QLatin1String, 3> kFallbackThemes { {
     QLatin1String("Papirus"),
 } };
 
-// The picture files offered so far, by their paths with links resolved. Most are where the
-// theme lists them: those are known by the hash of the path and the theme's file, whose path
-// is compared when asked, so that the paths of a large theme are not all kept while its
-// catalogue is built. The others (reached through links, or of a hash met before) are kept.
-class OfferedFiles
+// A plain file by its identity, so that names leading to it through any links are one.
+struct FileKey
 {
-public:
-    explicit OfferedFiles(const IconTheme &theme) : m_theme(theme) { }
-
-    // True when `file` was not offered before; it is from now on. `themeFile` is the theme's
-    // file whose own path `file` is, or -1.
-    bool Offer(const QString &file, int themeFile)
-    {
-        const std::size_t hash = qHash(file);
-        const auto found = m_themeFiles.constFind(hash);
-        if ((found != m_themeFiles.constEnd() && m_theme.HasPath(*found, file))
-            || m_paths.contains(file))
-            return false;
-        if (themeFile >= 0 && found == m_themeFiles.constEnd())
-            m_themeFiles.insert(hash, themeFile);
-        else
-            m_paths.insert(file);
-        return true;
-    }
-
-private:
-    const IconTheme &m_theme;
-    QHash<std::size_t, std::int32_t> m_themeFiles; // hash of the path -> the theme's file
-    QSet<QString> m_paths;
+    std::uint64_t device;
+    std::uint64_t inode;
+    bool operator==(const FileKey &) const = default;
 };
+
+std::size_t qHash(const FileKey &key, std::size_t seed = 0)
+{
+    return qHashMulti(seed, key.device, key.inode);
+}
 
 std::shared_ptr<const ImageCatalogue> &SystemSlot()
 {
@@ -120,31 +104,37 @@ ImageCatalogue::ImageCatalogue(
     m_entries.reserve(most);
     m_sources.reserve(most);
 
-    OfferedFiles offered(*m_theme);
+    QSet<FileKey> offered; // the files offered so far
+    // Per theme file: 0 not looked at yet, 1 leads to a plain file, -1 leads nowhere.
+    std::vector<std::int8_t> leadsSomewhere;
     DistinctPictures distinct;
     // Adds the picture of the first name the theme has, unless that picture is listed already.
+    // A file is known by its identity here; its path with links resolved is made when asked.
     const auto add = [&](const QStringList &names, int fixedType) {
         for (const QString &name : names) {
             const int found = m_theme->Find(name, largeSize);
             if (found < 0)
                 continue;
-            std::optional<std::uintmax_t> size;
-            QString file = m_theme->CanonicalPath(found, &size);
-            if (file.isEmpty())
-                continue; // a link that leads nowhere
-            // Most files are where the theme lists them: their paths are made again when asked
-            // for, rather than kept for every entry.
-            const bool resolved = !m_theme->HasPath(found, file);
-            if (offered.Offer(file, resolved ? -1 : found)) {
-                if (distinct.IsNew(file, size)) {
-                    const int index = Count();
-                    if (resolved)
-                        m_resolvedFiles.insert(index, std::move(file));
-                    m_entries.push_back(Entry { name, {} });
-                    m_sources.push_back(
-                        Source { found, static_cast<std::int8_t>(fixedType), resolved, false });
-                    m_ownPictures = m_ownPictures || m_theme->IsOwnFile(found);
-                }
+            // Many types share a generic picture: each theme file is looked at once.
+            const auto at = static_cast<std::size_t>(found);
+            if (at >= leadsSomewhere.size())
+                leadsSomewhere.resize(at + 1 + at / 2, 0);
+            if (leadsSomewhere[at] < 0)
+                continue;
+            if (leadsSomewhere[at] > 0)
+                return; // offered already
+            const std::optional<IconTheme::FileIdentity> identity = m_theme->Identify(found);
+            leadsSomewhere[at] = identity ? 1 : -1;
+            if (!identity)
+                continue; // a link that leads nowhere, or to no plain file
+            const FileKey key { identity->device, identity->inode };
+            if (offered.contains(key))
+                return; // reached through another name
+            offered.insert(key);
+            if (distinct.IsNew(m_theme->Path(found), identity->size)) {
+                m_entries.push_back(Entry { name, {} });
+                m_sources.push_back(Source { found, static_cast<std::int8_t>(fixedType), false });
+                m_ownPictures = m_ownPictures || m_theme->IsOwnFile(found);
             }
             return;
         }
@@ -263,15 +253,12 @@ QString ImageCatalogue::File(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    const Source &source = m_sources[static_cast<std::size_t>(index)];
-    return source.resolved ? m_resolvedFiles.value(index) : m_theme->Path(source.file);
+    return m_theme->CanonicalPath(m_sources[static_cast<std::size_t>(index)].file);
 }
 
 bool ImageCatalogue::Shows(int index, const QString &file) const
 {
-    const Source &source = m_sources[static_cast<std::size_t>(index)];
-    return source.resolved ? m_resolvedFiles.value(index) == file
-                           : m_theme->HasPath(source.file, file);
+    return File(index) == file;
 }
 
 QImage ImageCatalogue::Render(int index, int size) const

@@ -4,7 +4,6 @@
 // for. Not for use from several threads at once.
 #pragma once
 
-#include <QHash>
 #include <QImage>
 #include <QLatin1String>
 #include <QString>
@@ -97,7 +96,6 @@ private:
     {
         std::int32_t file = -1; // the theme's file the entry's name leads to
         std::int8_t fixedType = -1; // the place of the fixed list that names the type, or -1
-        bool resolved = false; // the picture's file is not the theme file's own path: kept
         bool named = false; // the entry's type name is made
     };
 
@@ -110,9 +108,6 @@ private:
     int m_largeSize;
     mutable std::vector<Entry> m_entries;
     mutable std::vector<Source> m_sources; // per entry
-    // The files of the entries whose theme file leads to the picture through links (its own
-    // or its folders'); the other entries' files are made from the theme's when asked for.
-    QHash<int, QString> m_resolvedFiles;
     bool m_ownPictures = false; // some entry comes from the theme itself, not only hicolor
 };
 
