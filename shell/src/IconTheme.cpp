@@ -556,10 +556,8 @@ QString IconTheme::Path(int file) const
         % kExtensions[entry.extension].text;
 }
 
-QString IconTheme::CanonicalPath(int file, std::optional<std::uintmax_t> *size) const
+QString IconTheme::CanonicalPath(int file) const
 {
-    if (size)
-        size->reset();
     if (file < 0 || file >= static_cast<int>(m_files.size()))
         return {};
     const File &entry = m_files[static_cast<std::size_t>(file)];
@@ -569,8 +567,6 @@ QString IconTheme::CanonicalPath(int file, std::optional<std::uintmax_t> *size) 
         const LinkEnd &end = ResolveLinks(Path(file));
         if (entry.type == FileType::Unknown && end.plain)
             entry.type = FileType::Plain; // resolved as its folder is, from now on
-        if (size && !end.file.isEmpty())
-            *size = end.size;
         return end.file;
     }
     // A plain file only needs its folder resolved, once per folder.
@@ -615,8 +611,7 @@ const IconTheme::LinkEnd &IconTheme::ResolveLinks(const QString &path) const
         if (::lstat(encoded.constData(), &status) != 0)
             break; // leads nowhere
         if (S_ISREG(status.st_mode)) {
-            end = &*m_linkEnds.insert(
-                here, LinkEnd { here, static_cast<std::uintmax_t>(status.st_size), true });
+            end = &*m_linkEnds.insert(here, LinkEnd { here, true });
             --count; // stored already
             break;
         }
@@ -630,7 +625,7 @@ const IconTheme::LinkEnd &IconTheme::ResolveLinks(const QString &path) const
         current = text.startsWith(QLatin1Char('/')) ? text : folder % QLatin1Char('/') % text;
     }
     // Each link passed leads where the last name led (a loop or a dead end: nowhere).
-    const LinkEnd reached { end->file, end->size, false };
+    const LinkEnd reached { end->file, false };
     for (int i = 0; i < count; ++i)
         m_linkEnds.insert(passed[static_cast<std::size_t>(i)], reached);
     if (count == 0)

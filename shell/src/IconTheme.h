@@ -44,9 +44,8 @@ public:
     // The path of the theme's best file for `iconName` at `size` pixels (Find, then Path);
     // empty when no theme of the chain has the name.
     QString Lookup(const QString &iconName, int size) const { return Path(Find(iconName, size)); }
-    // The file with every symbolic link resolved; empty when it leads to no plain file. `size`,
-    // if given, gets the file's size where finding it told it.
-    QString CanonicalPath(int file, std::optional<std::uintmax_t> *size = nullptr) const;
+    // The file with every symbolic link resolved; empty when it leads to no plain file.
+    QString CanonicalPath(int file) const;
     // The plain file `file` leads to, links followed: what tells it from every other file, and
     // its size. Nothing when it leads to no plain file.
     struct FileIdentity
@@ -136,7 +135,6 @@ private:
     struct LinkEnd
     {
         QString file; // the plain file reached, or empty
-        std::uintmax_t size = 0;
         bool plain = false; // the name itself is that file
     };
     const LinkEnd &ResolveLinks(const QString &path) const;

@@ -3,6 +3,7 @@
 #include "SearchPath.h"
 #include "TestNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace shell {
 namespace {
@@ -184,7 +187,8 @@ TEST(IconTheme, CanonicalPathResolvesLinks)
 }
 
 // Where a name leads is kept: names met again, from the start or halfway along a chain,
-// lead to the same file, and a dead end or a loop leads nowhere however it is reached.
+// lead to the same file, and a dead end or a loop leads nowhere however it is reached. The
+// file's identity agrees: the same file (device, inode and size) or none.
 TEST(IconTheme, LinkChainsLeadToTheSameEndInAnyOrder)
 {
     SearchPath path;
@@ -200,7 +204,8 @@ TEST(IconTheme, LinkChainsLeadToTheSameEndInAnyOrder)
     path.Link(QStringLiteral("Chain/32x32/places/loop-b.png"), QStringLiteral("loop-a.png"));
     const QString end = QFileInfo(path.Absolute(QStringLiteral("Chain/32x32/places/end.png")))
                             .canonicalFilePath();
-    const qint64 bytes = QFileInfo(end).size();
+    struct stat endStatus = {};
+    ASSERT_EQ(::stat(QFile::encodeName(end).constData(), &endStatus), 0);
 
     const std::vector<std::vector<const char *>> orders {
         { "two", "one", "end", "cut", "to-cut", "loop-a", "loop-b" },
@@ -212,15 +217,16 @@ TEST(IconTheme, LinkChainsLeadToTheSameEndInAnyOrder)
         for (int round = 0; round < 2; ++round) {
             for (const char *name : order) {
                 SCOPED_TRACE(std::string(name) + " in round " + std::to_string(round));
-                std::optional<std::uintmax_t> size;
-                const QString file
-                    = theme.CanonicalPath(theme.Find(QLatin1String(name), 32), &size);
+                const int found = theme.Find(QLatin1String(name), 32);
                 const bool leads = std::string_view(name) == "end"
                     || std::string_view(name) == "one" || std::string_view(name) == "two";
-                EXPECT_EQ(file, leads ? end : QString());
-                EXPECT_TRUE(leads || !size); // a size only with a file
-                if (size) {
-                    EXPECT_EQ(*size, static_cast<std::uintmax_t>(bytes));
+                EXPECT_EQ(theme.CanonicalPath(found), leads ? end : QString());
+                const std::optional<IconTheme::FileIdentity> identity = theme.Identify(found);
+                ASSERT_EQ(identity.has_value(), leads);
+                if (identity) {
+                    EXPECT_EQ(identity->device, static_cast<std::uint64_t>(endStatus.st_dev));
+                    EXPECT_EQ(identity->inode, static_cast<std::uint64_t>(endStatus.st_ino));
+                    EXPECT_EQ(identity->size, static_cast<std::uintmax_t>(endStatus.st_size));
                 }
             }
         }
