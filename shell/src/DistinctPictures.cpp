@@ -77,16 +77,9 @@ std::optional<QByteArray> ReadPictureBytes(const QString &path, std::optional<st
     return bytes;
 }
 
-bool DistinctPictures::IsNew(const QString &path, std::optional<std::uintmax_t> size)
+bool DistinctPictures::IsNew(const QString &path, std::uintmax_t size)
 {
-    // A size that cannot be read leaves the file to its bytes. Plain stat: building a
-    // std::filesystem::path for each of many files costs a fifth more than the stat itself.
-    if (!size) {
-        struct stat status = {};
-        if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode))
-            size = static_cast<std::uintmax_t>(status.st_size);
-    }
-    const auto [found, first] = m_bySize.try_emplace(size.value_or(~std::uintmax_t {}));
+    const auto [found, first] = m_bySize.try_emplace(size);
     SameSize &same = found->second;
     if (first) {
         same.unread = path;

@@ -22,9 +22,9 @@ std::optional<QByteArray> ReadPictureBytes(
 class DistinctPictures
 {
 public:
-    // True unless a file offered before has the same bytes as `path`. `size` is the file's
-    // size where the caller knows it; else it is asked for.
-    bool IsNew(const QString &path, std::optional<std::uintmax_t> size = std::nullopt);
+    // True unless a file offered before has the same bytes as `path`, a plain file of `size`
+    // bytes (as its status told).
+    bool IsNew(const QString &path, std::uintmax_t size);
 
 private:
     struct SameSize
