@@ -5,6 +5,7 @@
 #include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "SaveFolder.h"
+#include "ThemeSuite.h"
 
 #include "shell/ImageCatalogue.h"
 
@@ -80,12 +81,12 @@ QByteArray Escaped(const QString &text)
     return escaped;
 }
 
-class CommandLineEdgesTest : public ::testing::Test, protected testsupport::SaveFolder
+class CommandLineEdgesTest : public clitest::ThemeSuite<CommandLineEdgesTest>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static std::unique_ptr<FixtureTheme> MakeTheme()
     {
-        s_theme = std::make_unique<FixtureTheme>(kThemeName,
+        auto theme = std::make_unique<FixtureTheme>(kThemeName,
             std::vector<FixtureTheme::Icon> {
                 { QStringLiteral("mimetypes"), QStringLiteral("text-x-generic"), Qt::blue },
                 { QStringLiteral("places"), QStringLiteral("folder"), Qt::red },
@@ -93,14 +94,21 @@ protected:
                 { QStringLiteral("places"), kOddName, Qt::yellow },
             });
         // An installed theme that gives no picture.
-        const QDir icons(s_theme->SearchPaths().first());
+        const QDir icons(theme->SearchPaths().first());
         icons.mkpath(QStringLiteral("GdCliEmpty"));
         QFile index(icons.filePath(QStringLiteral("GdCliEmpty/index.theme")));
         if (index.open(QIODevice::WriteOnly))
             index.write("[Icon Theme]\nName=GdCliEmpty\nComment=nothing\nDirectories=\n");
-        s_catalogue = s_theme->Catalogue();
+        return theme;
+    }
+
+protected:
+    static void SetUpTestSuite()
+    {
+        ThemeSuite::SetUpTestSuite();
         // Cut every file of the broken picture short, after the catalogue has told the files
         // apart.
+        const QDir icons(s_theme->SearchPaths().first());
         for (const int size : { 16, 32 }) {
             const QString path = icons.filePath(QStringLiteral("%1/%2x%2/places/%3.png")
                                                     .arg(kThemeName)
@@ -108,11 +116,6 @@ protected:
                                                     .arg(kBrokenName));
             QFile::resize(path, 40);
         }
-    }
-    static void TearDownTestSuite()
-    {
-        s_catalogue.reset();
-        s_theme.reset();
     }
 
     std::vector<std::string> Save(const std::string &index, const std::string &file) const
@@ -129,23 +132,7 @@ protected:
         EXPECT_EQ(saved.exitCode, 0) << Text(saved.err);
         return ReadPath(path);
     }
-
-    static int IndexOf(const QString &iconName)
-    {
-        for (int i = 0; i < s_catalogue->Count(); ++i) {
-            if (s_catalogue->At(i).iconName == iconName)
-                return i;
-        }
-        return -1;
-    }
-
-    static std::unique_ptr<FixtureTheme> s_theme;
-    static std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
-    CommandRun m_run { kProgram, s_theme->SearchPaths().first() };
 };
-
-std::unique_ptr<FixtureTheme> CommandLineEdgesTest::s_theme;
-std::shared_ptr<const shell::ImageCatalogue> CommandLineEdgesTest::s_catalogue;
 
 TEST_F(CommandLineEdgesTest, NamesThatAreNotUtf8AreUsedByteForByte)
 {
@@ -360,7 +347,7 @@ TEST_F(CommandLineEdgesTest, EmptyCatalogueWithoutAThemeIsAnAnswerWithANote)
 
 TEST_F(CommandLineEdgesTest, PictureThatCannotBeReadIsNamedOncePerFile)
 {
-    const int broken = IndexOf(kBrokenName);
+    const int broken = EntryOf(kBrokenName);
     ASSERT_GE(broken, 0);
     // The program finds the theme through its own data folder: the same file under another
     // path.

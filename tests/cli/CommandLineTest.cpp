@@ -3,6 +3,7 @@
 #include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "SaveFolder.h"
+#include "ThemeSuite.h"
 
 #include "shell/ImageCatalogue.h"
 
@@ -53,20 +54,15 @@ std::string Text(const QByteArray &bytes)
     return bytes.toStdString();
 }
 
-class CommandLineTest : public ::testing::Test, protected testsupport::SaveFolder
+class CommandLineTest : public clitest::ThemeSuite<CommandLineTest>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static std::unique_ptr<FixtureTheme> MakeTheme()
     {
-        s_theme = std::make_unique<FixtureTheme>(kThemeName, FixtureIcons());
-        s_catalogue = s_theme->Catalogue();
-    }
-    static void TearDownTestSuite()
-    {
-        s_catalogue.reset();
-        s_theme.reset();
+        return std::make_unique<FixtureTheme>(kThemeName, FixtureIcons());
     }
 
+protected:
     CommandResult Run(const QStringList &arguments) const { return m_run.Run(arguments); }
 
     // The lines `list` prints for the fixture theme, from the catalogue itself.
@@ -80,14 +76,7 @@ protected:
         }
         return lines;
     }
-
-    static std::unique_ptr<FixtureTheme> s_theme;
-    static std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
-    CommandRun m_run { kProgram, s_theme->SearchPaths().first() };
 };
-
-std::unique_ptr<FixtureTheme> CommandLineTest::s_theme;
-std::shared_ptr<const shell::ImageCatalogue> CommandLineTest::s_catalogue;
 
 // --- list ------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "SaveFolder.h"
+#include "ThemeSuite.h"
 
 #include "shell/ImageCatalogue.h"
 
@@ -106,20 +107,15 @@ QByteArray Python(const char *script, const QStringList &arguments)
         QStringLiteral("/usr/bin/python3"), QStringList { QString::fromUtf8(script) } + arguments);
 }
 
-class FullColourTest : public ::testing::Test, protected testsupport::SaveFolder
+class FullColourTest : public clitest::ThemeSuite<FullColourTest>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static std::unique_ptr<FixtureTheme> MakeTheme()
     {
-        s_theme = std::make_unique<FixtureTheme>(kThemeName, FixtureIcons(), kThemeSizes);
-        s_catalogue = s_theme->Catalogue();
-    }
-    static void TearDownTestSuite()
-    {
-        s_catalogue.reset();
-        s_theme.reset();
+        return std::make_unique<FixtureTheme>(kThemeName, FixtureIcons(), kThemeSizes);
     }
 
+protected:
     CommandResult Run(QStringList arguments) const
     {
         arguments << QStringLiteral("--theme") << kThemeName;
@@ -136,12 +132,10 @@ protected:
     }
     static int IndexOf(const char *iconName)
     {
-        for (int i = 0; i < s_catalogue->Count(); ++i) {
-            if (s_catalogue->At(i).iconName == QLatin1String(iconName))
-                return i;
-        }
-        ADD_FAILURE() << "no entry " << iconName;
-        return -1;
+        const int index = EntryOf(QLatin1String(iconName));
+        if (index < 0)
+            ADD_FAILURE() << "no entry " << iconName;
+        return index;
     }
     static QString ThemeFile(int size, const char *context, const char *name)
     {
@@ -156,14 +150,7 @@ protected:
         return QByteArray::number(index) + '\t' + entry.typeName.toUtf8() + '\t'
             + entry.iconName.toUtf8() + '\t' + s_catalogue->File(index).toUtf8() + '\n';
     }
-
-    static std::unique_ptr<FixtureTheme> s_theme;
-    static std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
-    CommandRun m_run { kProgram, s_theme->SearchPaths().first() };
 };
-
-std::unique_ptr<FixtureTheme> FullColourTest::s_theme;
-std::shared_ptr<const shell::ImageCatalogue> FullColourTest::s_catalogue;
 
 // --- single pictures at a size ---------------------------------------------------------------
 
