@@ -4,8 +4,10 @@
 #include "IconTheme.h"
 #include "shell/ImageCatalogue.h"
 
-#include <QFileInfo>
 #include <QMimeDatabase>
+
+#include <optional>
+#include <vector>
 
 namespace shell {
 
@@ -55,25 +57,31 @@ int ImageCatalogue::IndexOf(const QString &iconName) const
     // A name that leads to an entry's picture: to its very file, or to a file of its bytes,
     // which the catalogue lists once.
     const int found = m_theme->Find(iconName, m_largeSize);
-    const QString file = m_theme->CanonicalPath(found);
-    if (file.isEmpty())
+    const std::optional<IconTheme::FileIdentity> identity = m_theme->Identify(found);
+    if (!identity)
         return -1;
+    std::vector<std::optional<IconTheme::FileIdentity>> entries(static_cast<std::size_t>(Count()));
     for (int i = 0; i < Count(); ++i) {
-        if (m_sources[static_cast<std::size_t>(i)].file == found || Shows(i, file))
+        const int file = m_sources[static_cast<std::size_t>(i)].file;
+        if (file == found)
+            return i;
+        auto &other = entries[static_cast<std::size_t>(i)];
+        other = m_theme->Identify(file);
+        if (other && other->IsSameFile(*identity))
             return i;
     }
-    const qint64 size = QFileInfo(file).size();
     std::optional<QByteArray> bytes;
     for (int i = 0; i < Count(); ++i) {
-        const QString other = File(i);
-        if (QFileInfo(other).size() != size)
+        const auto &other = entries[static_cast<std::size_t>(i)];
+        if (!other || other->size != identity->size)
             continue;
         if (!bytes) {
-            bytes = ReadPictureBytes(file);
+            bytes = ReadPictureBytes(m_theme->Path(found), identity->size);
             if (!bytes)
                 return -1; // unreadable: no entry can be told to hold its bytes
         }
-        if (ReadPictureBytes(other) == bytes)
+        const int file = m_sources[static_cast<std::size_t>(i)].file;
+        if (ReadPictureBytes(m_theme->Path(file), other->size) == bytes)
             return i;
     }
     return -1;

@@ -53,6 +53,10 @@ public:
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
         std::uintmax_t size = 0;
+        bool IsSameFile(const FileIdentity &other) const
+        {
+            return device == other.device && inode == other.inode;
+        }
     };
     std::optional<FileIdentity> Identify(int file) const;
     // True when `file` belongs to the theme asked for or to one it inherits other than hicolor,

@@ -256,11 +256,6 @@ QString ImageCatalogue::File(int index) const
     return m_theme->CanonicalPath(m_sources[static_cast<std::size_t>(index)].file);
 }
 
-bool ImageCatalogue::Shows(int index, const QString &file) const
-{
-    return File(index) == file;
-}
-
 QImage ImageCatalogue::Render(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)

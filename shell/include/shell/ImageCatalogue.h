@@ -99,9 +99,6 @@ private:
         bool named = false; // the entry's type name is made
     };
 
-    // Whether entry `index` shows `file`, a path with links resolved.
-    bool Shows(int index, const QString &file) const;
-
     std::unique_ptr<IconTheme> m_theme;
     std::unique_ptr<TypeNames> m_typeNames;
     std::unique_ptr<PictureCache> m_pictures;
