@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -63,19 +64,6 @@ const std::array<QLatin1String, 3> kFallbackThemes { {
     QLatin1String("Papirus"),
 } };
 
-// A plain file by its identity, so that names leading to it through any links are one.
-struct FileKey
-{
-    std::uint64_t device;
-    std::uint64_t inode;
-    bool operator==(const FileKey &) const = default;
-};
-
-std::size_t qHash(const FileKey &key, std::size_t seed = 0)
-{
-    return qHashMulti(seed, key.device, key.inode);
-}
-
 std::shared_ptr<const ImageCatalogue> &SystemSlot()
 {
     static std::shared_ptr<const ImageCatalogue> slot;
@@ -104,7 +92,9 @@ ImageCatalogue::ImageCatalogue(
     m_entries.reserve(most);
     m_sources.reserve(most);
 
-    QSet<FileKey> offered; // the files offered so far
+    // The files offered so far, by device and inode, so that names leading to one file through
+    // any links are one.
+    QSet<std::pair<std::uint64_t, std::uint64_t>> offered;
     // Per theme file: 0 not looked at yet, 1 leads to a plain file, -1 leads nowhere.
     std::vector<std::int8_t> leadsSomewhere;
     DistinctPictures distinct;
@@ -127,7 +117,7 @@ ImageCatalogue::ImageCatalogue(
             leadsSomewhere[at] = identity ? 1 : -1;
             if (!identity)
                 continue; // a link that leads nowhere, or to no plain file
-            const FileKey key { identity->device, identity->inode };
+            const std::pair key { identity->device, identity->inode };
             if (offered.contains(key))
                 return; // reached through another name
             offered.insert(key);
