@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
         return cli::Run(argc, argv);
 
     Application application(argc, argv);
+    // The theme is read, and the first pictures drawn, while the window is set up.
+    TForm1::PrepareImages();
 
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TAboutForm> aboutWindow;

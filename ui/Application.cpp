@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "shell/ImageCatalogue.h"
 #include "shell/PictureFile.h"
 
 #include <QFileInfo>
@@ -123,6 +124,8 @@ Application::Application(int &argc, char **argv) : QApplication(StartingPlatform
 
 Application::~Application()
 {
+    // The catalogue's preparing thread may still draw pictures, which needs the application.
+    shell::ImageCatalogue::FinishPreparing();
     output::SetMessageHandler(std::move(m_previousMessageHandler));
 }
 

@@ -24,6 +24,13 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 constexpr int kFontPixelSize = 11;
+// The window's design size, and the heights of the panel above the list and the status bar.
+constexpr int kDesignWidth = 551;
+constexpr int kDesignHeight = 385;
+constexpr int kPanelHeight = 85;
+constexpr int kStatusBarHeight = 19;
+// The list's frame on each side.
+constexpr int kListFrame = 1;
 // The type-name text of one picture is at most this long.
 constexpr qsizetype kTypeNameLength = 80;
 // The preview panel's bevel and the frame around the picture.
@@ -96,6 +103,19 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
+void TForm1::PrepareImages(shell::ImageCatalogue::Builder build)
+{
+    const int largeSize = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+    // What the list shows at first in the design window; the list says what it shows once it
+    // is shown. Another text height scales the list and its cells alike.
+    constexpr int textHeight = ui::DesignScale::kDesignTextHeight;
+    const QSize listArea(kDesignWidth - 2 * kListFrame,
+        kDesignHeight - kPanelHeight - kStatusBarHeight - 2 * kListFrame);
+    const int firstView = ListView::IconsShownFirst(listArea, textHeight, textHeight, largeSize);
+    shell::ImageCatalogue::PrepareSystem(
+        largeSize, qRound(largeSize * qApp->devicePixelRatio()), firstView, std::move(build));
+}
+
 int TForm1::Scaled(int designValue) const
 {
     return m_scale.Scaled(designValue);
@@ -117,13 +137,13 @@ void TForm1::CreateControls()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
-    Panel1->setFixedHeight(Scaled(85));
+    Panel1->setFixedHeight(Scaled(kPanelHeight));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFont(QApplication::font(StatusBar1));
     StatusBar1->setSizeGripEnabled(true);
-    StatusBar1->setFixedHeight(Scaled(19));
+    StatusBar1->setFixedHeight(Scaled(kStatusBarHeight));
 
     SaveDialog1 = new SaveDialog(this);
 
@@ -137,7 +157,7 @@ void TForm1::CreateControls()
     layout->addWidget(ListView1, 1);
     layout->addWidget(StatusBar1);
 
-    resize(Scaled(551), Scaled(385));
+    resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
     move(194, 104);
 }
 

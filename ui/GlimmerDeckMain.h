@@ -9,6 +9,7 @@
 #include "SpeedButton.h"
 
 #include "formats/Save.h"
+#include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
 
 #include <QButtonGroup>
@@ -26,6 +27,12 @@ public:
     // Sets Form1 before any control is made, and runs FormCreate at the end.
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // Starts making the system image lists' catalogue on a thread of its own, with the
+    // pictures of the list's first view, so that the theme is read while the window is set up
+    // (`build` makes it; by default the desktop's). Called once the application object is
+    // made, before the window; the application ends the thread with itself.
+    static void PrepareImages(shell::ImageCatalogue::Builder build = {});
 
     ListView *ListView1 = nullptr;
     QFrame *Panel1 = nullptr;

@@ -20,6 +20,30 @@ namespace {
 constexpr int kIconSpacing = 75; // cell width of the icon view at the design text height
 constexpr int kIconCaptionLines = 3; // the index, and a type name that may wrap once
 constexpr int kDefaultPictureSize = 32;
+constexpr int kIconViewSpacing = 2;
+constexpr int kListViewSpacing = 1;
+
+// The icon view's item: a cell of the design's width (wider for a large picture) holding the
+// picture and the caption's lines.
+QSize IconItemSize(int textHeight, int lineSpacing, int pictureSize)
+{
+    const int width
+        = std::max(ui::DesignScale(textHeight).Scaled(kIconSpacing), pictureSize + 2 * textHeight);
+    return { width, pictureSize + kIconCaptionLines * lineSpacing + 8 };
+}
+
+// The cells a view shows from the top left, where a list starts: items wrap at the last whole
+// cell across the flow, and the last cells along it may be partly shown.
+int CellsShownFirst(QSize area, QSize cell, bool acrossRows)
+{
+    const auto whole = [](int length, int side) { return std::max(length / side, 1); };
+    const auto met = [](int length, int side) { return (length + side - 1) / side; };
+    const int columns
+        = acrossRows ? whole(area.width(), cell.width()) : met(area.width(), cell.width());
+    const int rows
+        = acrossRows ? met(area.height(), cell.height()) : whole(area.height(), cell.height());
+    return std::max(columns, 0) * std::max(rows, 0);
+}
 
 } // namespace
 
@@ -125,7 +149,7 @@ void ListView::ApplyStyle()
     setDefaultDropAction(Qt::CopyAction);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
-    setSpacing(m_style == ViewStyle::Icon ? 2 : 1);
+    setSpacing(m_style == ViewStyle::Icon ? kIconViewSpacing : kListViewSpacing);
     setIconSize(pictureSize);
     m_items->SetImages(images);
     UpdateItemSize();
@@ -138,10 +162,7 @@ void ListView::UpdateItemSize()
     const QSize pictureSize = iconSize();
     QSize size;
     if (m_style == ViewStyle::Icon) {
-        const int cellWidth = ui::DesignScale(metrics.height()).Scaled(kIconSpacing);
-        const int width = std::max(cellWidth, pictureSize.width() + 2 * metrics.height());
-        const int height = pictureSize.height() + kIconCaptionLines * metrics.lineSpacing() + 8;
-        size = QSize(width, height);
+        size = IconItemSize(metrics.height(), metrics.lineSpacing(), pictureSize.height());
     } else {
         // Wide enough for the longest index caption.
         const int digits
@@ -162,7 +183,9 @@ void ListView::KeepShown() const
 {
     const shell::ImageList *images = CurrentImages();
     const QSize item = m_delegate->ItemSize();
-    if (!images || item.isEmpty())
+    // Until the list is shown its viewport has no size of its own: the pictures rendered ahead
+    // of the first paint stay.
+    if (!images || item.isEmpty() || !isVisible())
         return;
     // Every cell the viewport meets, partly shown ones at both ends included.
     const int cellWidth = item.width() + 2 * spacing();
@@ -171,11 +194,27 @@ void ListView::KeepShown() const
     const int columns = area.width() / cellWidth + 2;
     const int rows = area.height() / cellHeight + 2;
     images->KeepShown(columns * rows, devicePixelRatioF());
+    images->ShowsFirst(
+        CellsShownFirst(area, { cellWidth, cellHeight }, flow() == QListView::LeftToRight),
+        devicePixelRatioF());
+}
+
+int ListView::IconsShownFirst(QSize area, int textHeight, int lineSpacing, int pictureSize)
+{
+    const QSize item = IconItemSize(textHeight, lineSpacing, pictureSize);
+    const QSize spacing(2 * kIconViewSpacing, 2 * kIconViewSpacing);
+    return CellsShownFirst(area, item + spacing, true);
 }
 
 void ListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
+    KeepShown();
+}
+
+void ListView::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
     KeepShown();
 }
 

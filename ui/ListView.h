@@ -37,6 +37,10 @@ public:
     // Position of the first selected item, or -1.
     int Selected() const;
 
+    // How many items the icon view shows before it is scrolled, in a viewport of `area`, for
+    // text of `textHeight` pixels with `lineSpacing` and pictures of `pictureSize` pixels.
+    static int IconsShownFirst(QSize area, int textHeight, int lineSpacing, int pictureSize);
+
 signals:
     // Every press of a mouse button over the list, the second press of a double click
     // included, once the list has handled the press itself.
@@ -49,6 +53,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ApplyStyle();

@@ -14,8 +14,12 @@ int main(int argc, char *argv[])
     Application application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3) {
-        shell::ImageCatalogue::SetSystem(std::make_shared<const shell::ImageCatalogue>(
-            arguments.at(1), QStringList { arguments.at(2) }));
+        TForm1::PrepareImages([theme = arguments.at(1), folder = arguments.at(2)](int largeSize) {
+            return std::make_shared<const shell::ImageCatalogue>(
+                theme, QStringList { folder }, largeSize);
+        });
+    } else {
+        TForm1::PrepareImages();
     }
 
     TForm1 mainWindow;

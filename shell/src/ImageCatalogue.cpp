@@ -1,17 +1,14 @@
 #include "shell/ImageCatalogue.h"
 
+#include "Ahead.h"
 #include "DistinctPictures.h"
 #include "IconTheme.h"
 #include "PictureCache.h"
 #include "TypeNames.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
@@ -58,18 +55,6 @@ const std::array<StandardIcon, 23> kStandardIcons { {
     { { QLatin1String("folder-videos") }, {} },
 } };
 
-const std::array<QLatin1String, 3> kFallbackThemes { {
-    QLatin1String("Adwaita"),
-    QLatin1String("breeze"),
-    QLatin1String("Papirus"),
-} };
-
-std::shared_ptr<const ImageCatalogue> &SystemSlot()
-{
-    static std::shared_ptr<const ImageCatalogue> slot;
-    return slot;
-}
-
 } // namespace
 
 ImageCatalogue::ImageCatalogue(
@@ -77,7 +62,8 @@ ImageCatalogue::ImageCatalogue(
     : m_theme(std::make_unique<IconTheme>(themeName, searchPaths)),
       m_typeNames(std::make_unique<TypeNames>()),
       m_pictures(std::make_unique<PictureCache>()),
-      m_largeSize(largeSize)
+      m_largeSize(largeSize),
+      m_ahead(std::make_unique<Ahead>())
 {
     QMimeDatabase mimeDatabase;
     QList<QMimeType> types = mimeDatabase.allMimeTypes();
@@ -151,59 +137,6 @@ ImageCatalogue::ImageCatalogue(
 
 ImageCatalogue::~ImageCatalogue() = default;
 
-std::shared_ptr<const ImageCatalogue> ImageCatalogue::System()
-{
-    return System(kDefaultLargeSize);
-}
-
-std::shared_ptr<const ImageCatalogue> ImageCatalogue::System(int largeSize)
-{
-    std::shared_ptr<const ImageCatalogue> &slot = SystemSlot();
-    if (!slot)
-        slot = ForDesktop(DefaultSearchPaths(), largeSize);
-    return slot;
-}
-
-void ImageCatalogue::SetSystem(std::shared_ptr<const ImageCatalogue> catalogue)
-{
-    SystemSlot() = std::move(catalogue);
-}
-
-std::shared_ptr<const ImageCatalogue> ImageCatalogue::ForDesktop(
-    const QStringList &searchPaths, int largeSize)
-{
-    // Without a desktop Qt reports no theme or hicolor, which has hardly any file-type icons.
-    const QString desktop = qGuiApp ? QIcon::themeName() : QString();
-    if (!desktop.isEmpty() && desktop != QLatin1String("hicolor")
-        && IconTheme::Exists(desktop, searchPaths)) {
-        auto catalogue = std::make_shared<const ImageCatalogue>(desktop, searchPaths, largeSize);
-        if (catalogue->m_ownPictures)
-            return catalogue;
-    }
-    for (QLatin1String fallback : kFallbackThemes) {
-        if (fallback != desktop && IconTheme::Exists(fallback, searchPaths))
-            return std::make_shared<const ImageCatalogue>(fallback, searchPaths, largeSize);
-    }
-    return std::make_shared<const ImageCatalogue>(
-        QStringLiteral("hicolor"), searchPaths, largeSize);
-}
-
-bool ImageCatalogue::IsThemeInstalled(const QString &themeName, const QStringList &searchPaths)
-{
-    return IconTheme::Exists(themeName, searchPaths);
-}
-
-QStringList ImageCatalogue::DefaultSearchPaths()
-{
-    QStringList paths { QDir::homePath() + QLatin1String("/.icons") };
-    for (const QString &dir :
-        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        paths.append(QDir::cleanPath(dir + QLatin1String("/icons")));
-    paths.append(QStringLiteral("/usr/share/pixmaps"));
-    paths.removeDuplicates();
-    return paths;
-}
-
 QString ImageCatalogue::ThemeName() const
 {
     return m_theme->Name();
@@ -219,9 +152,14 @@ const ImageCatalogue::Entry &ImageCatalogue::At(int index) const
     static const Entry none;
     if (index < 0 || index >= Count())
         return none;
-    const auto i = static_cast<std::size_t>(index);
-    Entry &entry = m_entries[i];
-    Source &source = m_sources[i];
+    const std::lock_guard lock(m_ahead->lock);
+    return NamedEntry(static_cast<std::size_t>(index));
+}
+
+const ImageCatalogue::Entry &ImageCatalogue::NamedEntry(std::size_t index) const
+{
+    Entry &entry = m_entries[index];
+    Source &source = m_sources[index];
     // Named when first asked for: only the entries a list shows read the MIME database.
     if (!source.named) {
         source.named = true;
@@ -229,7 +167,7 @@ const ImageCatalogue::Entry &ImageCatalogue::At(int index) const
             entry.typeName = TypeNames::Comment(
                 kStandardIcons[static_cast<std::size_t>(source.fixedType)].mimeType);
         } else {
-            const QString file = File(index);
+            const QString file = FileOf(index);
             entry.typeName = m_typeNames->For(file, entry.iconName, [&](const QString &name) {
                 return name == entry.iconName
                     || m_theme->CanonicalPath(m_theme->Find(name, m_largeSize)) == file;
@@ -243,31 +181,99 @@ QString ImageCatalogue::File(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    return m_theme->CanonicalPath(m_sources[static_cast<std::size_t>(index)].file);
+    const std::lock_guard lock(m_ahead->lock);
+    return FileOf(static_cast<std::size_t>(index));
+}
+
+QString ImageCatalogue::FileOf(std::size_t index) const
+{
+    return m_theme->CanonicalPath(m_sources[index].file);
 }
 
 QImage ImageCatalogue::Render(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
         return {};
+    const Ahead::Key key { index, size };
+    std::unique_lock lock(m_ahead->lock);
+    // The preparing thread may be rendering this very picture.
+    m_ahead->rendered.wait(lock, [&] { return m_ahead->rendering != key; });
     if (QImage kept = m_pictures->Find(index, size); !kept.isNull())
         return kept;
-    const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
-    const QImage picture = RenderPicture(m_theme->Lookup(name, size), size);
+    const QString path = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+    // Rendered here; the preparing thread passes it by.
+    m_ahead->renderingHere = key;
+    lock.unlock();
+    QImage picture;
+    try {
+        picture = RenderPicture(path, size);
+    } catch (...) {
+        lock.lock();
+        m_ahead->renderingHere = Ahead::kNone;
+        throw;
+    }
+    lock.lock();
+    m_ahead->renderingHere = Ahead::kNone;
     m_pictures->Insert(index, size, picture);
     return picture;
+}
+
+void ImageCatalogue::RenderAhead(int size, int count) const
+{
+    std::unique_lock lock(m_ahead->lock);
+    m_ahead->size = size;
+    m_ahead->count = count;
+    for (int index = 0; !m_ahead->stop && index < std::min(m_ahead->End(), Count()); ++index) {
+        const Ahead::Key key { index, size };
+        if (m_ahead->renderingHere == key || m_pictures->Holds(index, size))
+            continue;
+        const QString path
+            = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+        m_ahead->rendering = key;
+        lock.unlock();
+        QImage picture;
+        bool rendered = true;
+        try {
+            picture = RenderPicture(path, size);
+        } catch (...) {
+            // Left to the window, which meets the same error when it asks for the picture.
+            rendered = false;
+        }
+        lock.lock();
+        m_ahead->rendering = Ahead::kNone;
+        m_ahead->rendered.notify_all();
+        if (!rendered)
+            return;
+        m_pictures->Insert(index, size, picture);
+    }
+}
+
+void ImageCatalogue::StopAhead() const
+{
+    const std::lock_guard lock(m_ahead->lock);
+    m_ahead->stop = true;
+}
+
+void ImageCatalogue::ShowsFirst(int size, int count) const
+{
+    const std::lock_guard lock(m_ahead->lock);
+    m_ahead->shownSize = size;
+    m_ahead->shownCount = count;
 }
 
 QImage ImageCatalogue::Draw(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
         return {};
-    const QString &name = m_entries[static_cast<std::size_t>(index)].iconName;
-    return RenderPicture(m_theme->Lookup(name, size), size);
+    std::unique_lock lock(m_ahead->lock);
+    const QString path = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+    lock.unlock();
+    return RenderPicture(path, size);
 }
 
 void ImageCatalogue::KeepShown(int size, int count) const
 {
+    const std::lock_guard lock(m_ahead->lock);
     m_pictures->SetRoom(size, count);
 }
 

@@ -133,6 +133,12 @@ void ImageList::KeepShown(int count, qreal ratio) const
         m_catalogue->KeepShown(qRound(m_width * ratio), count);
 }
 
+void ImageList::ShowsFirst(int count, qreal ratio) const
+{
+    if (m_catalogue)
+        m_catalogue->ShowsFirst(qRound(m_width * ratio), count);
+}
+
 void ImageList::Draw(int index, raster::Bitmap &target) const
 {
     if (!m_catalogue || index < 0 || index >= m_catalogue->Count())

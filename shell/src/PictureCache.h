@@ -36,6 +36,8 @@ public:
     // The picture of `index` at `size`, which becomes the most recently used; null when the
     // cache does not hold it.
     QImage Find(int index, int size);
+    // Whether the picture of `index` at `size` is kept; its place among the recent stays.
+    bool Holds(int index, int size) const { return m_byKey.count(Key(index, size)) != 0; }
     // Keeps `picture` as the most recently used, letting the least recently used go while the
     // pictures kept pass the budget (never the one just added).
     void Insert(int index, int size, const QImage &picture);

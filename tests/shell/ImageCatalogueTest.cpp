@@ -1,5 +1,6 @@
 #include "shell/ImageCatalogue.h"
 #include "CatalogueFixture.h"
+#include "FixtureTheme.h"
 #include "IconTheme.h"
 #include "TestNames.h"
 
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -302,6 +305,103 @@ TEST(ImageCatalogueSystem, AnInjectedCatalogueIsShared)
     EXPECT_EQ(ImageCatalogue::System(), injected);
     EXPECT_EQ(ImageCatalogue::System(48), injected); // built already: the size changes nothing
     ImageCatalogue::SetSystem(nullptr);
+}
+
+// What the window says of its first view before the preparing thread renders (nothing, or a
+// count at the size prepared or at another), and how many pictures are then rendered ahead.
+struct AheadCase
+{
+    const char *name;
+    int shownSize; // 0: the window has said nothing yet
+    int shownCount;
+    int renderedAhead;
+};
+
+void PrintTo(const AheadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PreparedSystem : public ::testing::Test
+{
+protected:
+    void SetUp() override { ImageCatalogue::SetSystem(nullptr); }
+    void TearDown() override
+    {
+        ImageCatalogue::FinishPreparing();
+        ImageCatalogue::SetSystem(nullptr);
+    }
+};
+
+class ImageCatalogueAhead : public PreparedSystem, public ::testing::WithParamInterface<AheadCase>
+{
+};
+
+// The catalogue made on the preparing thread is the system catalogue, and the first pictures
+// it renders there are the ones the window would render, no more than it shows first.
+TEST_P(ImageCatalogueAhead, RendersTheFirstViewOnly)
+{
+    const AheadCase &c = GetParam();
+    constexpr int kPictures = 12;
+    constexpr int kProvisional = 8;
+    const auto theme
+        = testsupport::FixtureTheme::Numbered(QStringLiteral("GdAhead"), kPictures, 32);
+    const auto reference = theme->Catalogue(32);
+    std::vector<QImage> expected;
+    for (int i = 0; i < kPictures; ++i)
+        expected.push_back(reference->Render(i, 32));
+
+    std::shared_ptr<const ImageCatalogue> built;
+    ImageCatalogue::PrepareSystem(32, 32, kProvisional, [&](int largeSize) {
+        built = theme->Catalogue(largeSize);
+        if (c.shownSize > 0)
+            built->ShowsFirst(c.shownSize, c.shownCount);
+        return built;
+    });
+    const auto system = ImageCatalogue::System(32);
+    ImageCatalogue::FinishPreparing();
+    ASSERT_EQ(system, built);
+    ASSERT_EQ(system->Count(), kPictures);
+
+    // Every file now holds another picture: only what was rendered ahead is still the old one.
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_TRUE(red.save(system->File(i), "PNG"));
+    for (int i = 0; i < kPictures; ++i) {
+        const QImage picture = system->Render(i, 32);
+        if (i < c.renderedAhead) {
+            EXPECT_EQ(picture, expected[static_cast<std::size_t>(i)]) << i;
+        } else {
+            EXPECT_EQ(picture.pixelColor(16, 16), QColor(Qt::red)) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ImageCatalogueAhead,
+    ::testing::Values(AheadCase { "NothingSaidYet", 0, 0, 8 },
+        AheadCase { "FirstViewTold", 32, 5, 5 }, AheadCase { "AnotherSizeShown", 64, 5, 0 }),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST_F(PreparedSystem, TheBuildsErrorIsThrownWhereTheCatalogueIsAskedFor)
+{
+    ImageCatalogue::PrepareSystem(32, 32, 8,
+        [](int) -> std::shared_ptr<const ImageCatalogue> { throw std::runtime_error("no theme"); });
+    EXPECT_THROW(ImageCatalogue::System(32), std::runtime_error);
+}
+
+TEST_F(PreparedSystem, AnotherSizeIsMadeAnew)
+{
+    const auto theme = testsupport::FixtureTheme::Numbered(QStringLiteral("GdAheadSize"), 3, 32);
+    std::vector<int> sizes; // asked for on the preparing thread, then on this one
+    ImageCatalogue::PrepareSystem(32, 32, 8, [&](int largeSize) {
+        sizes.push_back(largeSize);
+        return theme->Catalogue(largeSize);
+    });
+    const auto system = ImageCatalogue::System(48);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(sizes, (std::vector<int> { 32, 48 }));
+    EXPECT_EQ(ImageCatalogue::System(32), system);
 }
 
 class ThemeNameGuard

@@ -368,6 +368,23 @@ TEST_F(FormTest, PicturesKeptFollowWhatTheListShows)
     EXPECT_EQ(catalogue->Render(0, 32).pixelColor(16, 16), QColor(Qt::red));
 }
 
+// The icon view's first view, as the list tells the catalogue (which renders that many
+// pictures ahead of the first paint): exactly the items Qt lays out within the viewport.
+TEST_F(FormTest, TheFirstViewIsWhatTheIconViewShows)
+{
+    const auto theme = testsupport::FixtureTheme::Numbered(QStringLiteral("GdFirst"), 200, 32);
+    MakeForm(theme->Catalogue());
+    ListView &list = *Form().ListView1;
+    const QRect area = list.viewport()->rect();
+    int shown = 0;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        shown += list.visualRect(list.model()->index(row, 0)).intersects(area) ? 1 : 0;
+    const QFontMetrics metrics = list.fontMetrics();
+    ASSERT_GT(shown, 1);
+    EXPECT_EQ(
+        ListView::IconsShownFirst(area.size(), metrics.height(), metrics.lineSpacing(), 32), shown);
+}
+
 // --- the preview -------------------------------------------------------------------------------
 
 TEST_F(FormTest, LeftPressPreviewsTheSelectedPictureOnWhite)

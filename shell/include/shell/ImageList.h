@@ -34,6 +34,9 @@ public:
     // The list shows at most `count` of its pictures at `ratio` device pixels per pixel: the
     // catalogue keeps room for that many rendered pictures of this list's size.
     void KeepShown(int count, qreal ratio) const;
+    // The list's first view shows its first `count` pictures at `ratio` device pixels per
+    // pixel: as many as the catalogue renders ahead of the first paint.
+    void ShowsFirst(int count, qreal ratio) const;
 
     // Draws picture `index` at (0, 0) through its alpha onto `target`; nothing for an index
     // outside the list. The caller has sized `target` to Width() x Height().
