@@ -66,9 +66,16 @@ ImageCatalogue::ImageCatalogue(
       m_ahead(std::make_unique<Ahead>())
 {
     QMimeDatabase mimeDatabase;
-    QList<QMimeType> types = mimeDatabase.allMimeTypes();
-    std::sort(types.begin(), types.end(),
-        [](const QMimeType &a, const QMimeType &b) { return a.name() < b.name(); });
+    // In name order; each name is asked for once, not at every comparison.
+    QList<QMimeType> all = mimeDatabase.allMimeTypes();
+    std::vector<std::pair<QString, QMimeType>> types;
+    types.reserve(static_cast<std::size_t>(all.size()));
+    for (QMimeType &type : all) {
+        QString name = type.name();
+        types.emplace_back(std::move(name), std::move(type));
+    }
+    std::sort(
+        types.begin(), types.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     const QStringList contexts { QStringLiteral("MimeTypes"), QStringLiteral("Places"),
         QStringLiteral("Devices") };
     const QStringList themeNames = m_theme->NamesInContexts(contexts);
@@ -126,9 +133,10 @@ ImageCatalogue::ImageCatalogue(
         add(names, standard.mimeType.isEmpty() ? -1 : static_cast<int>(s));
     }
 
-    for (const QMimeType &type : types) {
-        add({ type.iconName(), type.genericIconName() }, -1);
-        m_typeNames->AddType(type);
+    for (const auto &[typeName, type] : types) {
+        const QString iconName = type.iconName();
+        add({ iconName, type.genericIconName() }, -1);
+        m_typeNames->AddType(type, iconName);
     }
 
     for (const QString &name : themeNames)

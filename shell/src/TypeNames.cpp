@@ -41,9 +41,8 @@ const std::array<TypeClass, 17> kTypeClasses { {
 
 } // namespace
 
-void TypeNames::AddType(const QMimeType &type)
+void TypeNames::AddType(const QMimeType &type, const QString &iconName)
 {
-    const QString iconName = type.iconName();
     if (!m_typeByIcon.contains(iconName))
         m_typeByIcon.insert(iconName, type);
 }

@@ -15,8 +15,9 @@ namespace shell {
 class TypeNames
 {
 public:
-    // Offered every type in name order: the first type with an icon name names that picture.
-    void AddType(const QMimeType &type);
+    // Offered every type in name order, with its icon name: the first type with an icon name
+    // names that picture.
+    void AddType(const QMimeType &type, const QString &iconName);
 
     // The comment of `mimeType`, for the places the fixed list names a type for.
     static QString Comment(QLatin1String mimeType);
