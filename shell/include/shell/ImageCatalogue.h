@@ -77,7 +77,9 @@ public:
     static QStringList DefaultSearchPaths();
 
     // Told of each picture file that cannot be read (the picture stays blank): the file and
-    // Qt's reason. Returns the previous listener; without one nothing is said.
+    // Qt's reason, on the thread that renders the picture (the preparing thread's first
+    // pictures too), so it is set before anything is prepared. Returns the previous listener;
+    // without one nothing is said.
     using UnreadableListener = std::function<void(const QString &file, const QString &reason)>;
     static UnreadableListener SetUnreadableListener(UnreadableListener listener);
 
