@@ -4,11 +4,16 @@
 
 #include "shell/ImageCatalogue.h"
 
+#include <QImage>
+#include <QString>
+
 #include <condition_variable>
 #include <mutex>
 #include <utility>
 
 namespace shell {
+
+class PictureCache;
 
 struct ImageCatalogue::Ahead
 {
@@ -23,6 +28,12 @@ struct ImageCatalogue::Ahead
             return count;
         return shownSize == size ? shownCount : 0;
     }
+
+    // Renders the picture of `index` at `side` pixels from `path` with `held` let go meanwhile,
+    // `slot` (one of the two below) telling the other thread which picture it is, and keeps it.
+    // What rendering throws is passed on once the slot is free again.
+    QImage Render(std::unique_lock<std::mutex> &held, Key &slot, PictureCache &pictures, int index,
+        int side, const QString &path);
 
     std::mutex lock;
     std::condition_variable rendered; // the preparing thread has finished a picture

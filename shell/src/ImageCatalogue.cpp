@@ -210,20 +210,7 @@ QImage ImageCatalogue::Render(int index, int size) const
         return kept;
     const QString path = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
     // Rendered here; the preparing thread passes it by.
-    m_ahead->renderingHere = key;
-    lock.unlock();
-    QImage picture;
-    try {
-        picture = RenderPicture(path, size);
-    } catch (...) {
-        lock.lock();
-        m_ahead->renderingHere = Ahead::kNone;
-        throw;
-    }
-    lock.lock();
-    m_ahead->renderingHere = Ahead::kNone;
-    m_pictures->Insert(index, size, picture);
-    return picture;
+    return m_ahead->Render(lock, m_ahead->renderingHere, *m_pictures, index, size, path);
 }
 
 void ImageCatalogue::RenderAhead(int size, int count) const
@@ -232,28 +219,38 @@ void ImageCatalogue::RenderAhead(int size, int count) const
     m_ahead->size = size;
     m_ahead->count = count;
     for (int index = 0; !m_ahead->stop && index < std::min(m_ahead->End(), Count()); ++index) {
-        const Ahead::Key key { index, size };
-        if (m_ahead->renderingHere == key || m_pictures->Holds(index, size))
+        if (m_ahead->renderingHere == Ahead::Key { index, size } || m_pictures->Holds(index, size))
             continue;
         const QString path
             = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
-        m_ahead->rendering = key;
-        lock.unlock();
-        QImage picture;
-        bool rendered = true;
         try {
-            picture = RenderPicture(path, size);
+            m_ahead->Render(lock, m_ahead->rendering, *m_pictures, index, size, path);
         } catch (...) {
             // Left to the window, which meets the same error when it asks for the picture.
-            rendered = false;
-        }
-        lock.lock();
-        m_ahead->rendering = Ahead::kNone;
-        m_ahead->rendered.notify_all();
-        if (!rendered)
             return;
-        m_pictures->Insert(index, size, picture);
+        }
     }
+}
+
+QImage ImageCatalogue::Ahead::Render(std::unique_lock<std::mutex> &held, Key &slot,
+    PictureCache &pictures, int index, int side, const QString &path)
+{
+    slot = Key { index, side };
+    held.unlock();
+    QImage picture;
+    try {
+        picture = RenderPicture(path, side);
+    } catch (...) {
+        held.lock();
+        slot = kNone;
+        rendered.notify_all();
+        throw;
+    }
+    held.lock();
+    slot = kNone;
+    rendered.notify_all();
+    pictures.Insert(index, side, picture);
+    return picture;
 }
 
 void ImageCatalogue::StopAhead() const
