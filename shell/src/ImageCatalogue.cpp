@@ -198,6 +198,11 @@ QString ImageCatalogue::FileOf(std::size_t index) const
     return m_theme->CanonicalPath(m_sources[index].file);
 }
 
+QString ImageCatalogue::PathOf(int index, int size) const
+{
+    return m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+}
+
 QImage ImageCatalogue::Render(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
@@ -208,7 +213,7 @@ QImage ImageCatalogue::Render(int index, int size) const
     m_ahead->rendered.wait(lock, [&] { return m_ahead->rendering != key; });
     if (QImage kept = m_pictures->Find(index, size); !kept.isNull())
         return kept;
-    const QString path = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+    const QString path = PathOf(index, size);
     // Rendered here; the preparing thread passes it by.
     return m_ahead->Render(lock, m_ahead->renderingHere, *m_pictures, index, size, path);
 }
@@ -221,8 +226,7 @@ void ImageCatalogue::RenderAhead(int size, int count) const
     for (int index = 0; !m_ahead->stop && index < std::min(m_ahead->End(), Count()); ++index) {
         if (m_ahead->renderingHere == Ahead::Key { index, size } || m_pictures->Holds(index, size))
             continue;
-        const QString path
-            = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+        const QString path = PathOf(index, size);
         try {
             m_ahead->Render(lock, m_ahead->rendering, *m_pictures, index, size, path);
         } catch (...) {
@@ -271,7 +275,7 @@ QImage ImageCatalogue::Draw(int index, int size) const
     if (index < 0 || index >= Count() || size <= 0)
         return {};
     std::unique_lock lock(m_ahead->lock);
-    const QString path = m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
+    const QString path = PathOf(index, size);
     lock.unlock();
     return RenderPicture(path, size);
 }

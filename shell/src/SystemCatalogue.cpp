@@ -51,6 +51,12 @@ Preparing &Prepared()
     return preparing;
 }
 
+// The theme Qt says the desktop uses; without a desktop, none.
+QString DesktopTheme()
+{
+    return qGuiApp ? QIcon::themeName() : QString();
+}
+
 } // namespace
 
 std::shared_ptr<const ImageCatalogue> ImageCatalogue::System()
@@ -93,7 +99,7 @@ void ImageCatalogue::PrepareSystem(int largeSize, int pictureSize, int count, Bu
         return;
     if (!build) {
         // Asked here: Qt's theme name and the standard folders are this thread's to read.
-        const QString desktop = qGuiApp ? QIcon::themeName() : QString();
+        const QString desktop = DesktopTheme();
         const QStringList searchPaths = DefaultSearchPaths();
         build = [desktop, searchPaths](int size) { return ForDesktop(desktop, searchPaths, size); };
     }
@@ -134,7 +140,7 @@ void ImageCatalogue::FinishPreparing()
 std::shared_ptr<const ImageCatalogue> ImageCatalogue::ForDesktop(
     const QStringList &searchPaths, int largeSize)
 {
-    return ForDesktop(qGuiApp ? QIcon::themeName() : QString(), searchPaths, largeSize);
+    return ForDesktop(DesktopTheme(), searchPaths, largeSize);
 }
 
 std::shared_ptr<const ImageCatalogue> ImageCatalogue::ForDesktop(

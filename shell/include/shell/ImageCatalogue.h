@@ -126,6 +126,8 @@ private:
 
     const Entry &NamedEntry(std::size_t index) const;
     QString FileOf(std::size_t index) const;
+    // The theme's best file for the entry's picture at `size` pixels; with the lock held.
+    QString PathOf(int index, int size) const;
     // Renders the first pictures at `size` until the window's first view is covered, or until
     // told to stop; run by the preparing thread.
     void RenderAhead(int size, int count) const;
