@@ -9,6 +9,7 @@
 #include "formats/Save.h"
 #include "shell/ImageList.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -105,6 +106,11 @@ TForm1::~TForm1()
 
 void TForm1::PrepareImages(shell::ImageCatalogue::Builder build)
 {
+    // The first item view asks whether accessibility is on, and Qt's answer connects its bridge
+    // to the session bus. Where no bus is known that forks to autolaunch one; asked here, the
+    // fork copies the process before the preparing thread grows it and write-protects nothing
+    // that thread is about to write.
+    QAccessible::isActive();
     const int largeSize = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
     // What the list shows at first in the design window; the list says what it shows once it
     // is shown. Another text height scales the list and its cells alike.
