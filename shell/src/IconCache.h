@@ -58,6 +58,10 @@ private:
     // The images of the icon record at `icon`: their list's offset and count; false when they
     // run past the end.
     bool Images(std::uint32_t icon, std::uint32_t &images, std::uint32_t &count) const;
+    // Image `i` of the list at `images`: its folder (one the cache lists) and kinds; false when
+    // it runs past the end or names no folder.
+    bool Image(
+        std::uint32_t images, std::uint32_t i, std::uint16_t &folder, std::uint16_t &kinds) const;
     bool IsFresh(const QString &themeFolder) const;
 
     QFile m_file; // kept open while mapped; the map goes with it
@@ -86,6 +90,13 @@ inline bool IconCache::Read32(std::uint64_t offset, std::uint32_t &value) const
     return true;
 }
 
+inline bool IconCache::Image(
+    std::uint32_t images, std::uint32_t i, std::uint16_t &folder, std::uint16_t &kinds) const
+{
+    const std::uint64_t image = std::uint64_t { images } + 4 + 8 * std::uint64_t { i };
+    return Read16(image, folder) && Read16(image + 2, kinds) && folder < m_folders.size();
+}
+
 template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
 {
     if (!m_usable)
@@ -110,10 +121,7 @@ template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
                 return false;
             for (std::uint32_t i = 0; i < count; ++i) {
                 std::uint16_t folder = 0, kinds = 0;
-                const std::uint64_t image = std::uint64_t { images } + 4 + 8 * std::uint64_t { i };
-                if (!Read16(image, folder) || !Read16(image + 2, kinds))
-                    return false;
-                if (folder >= m_folders.size())
+                if (!Image(images, i, folder, kinds))
                     return false;
                 visit(name, static_cast<int>(folder), kinds);
             }
@@ -145,8 +153,7 @@ void IconCache::ForEachFolderOf(std::string_view name, Visit &&visit) const
                 return;
             for (std::uint32_t i = 0; i < count; ++i) {
                 std::uint16_t folder = 0, kinds = 0;
-                const std::uint64_t image = std::uint64_t { images } + 4 + 8 * std::uint64_t { i };
-                if (Read16(image, folder) && Read16(image + 2, kinds) && folder < m_folders.size())
+                if (Image(images, i, folder, kinds))
                     visit(static_cast<int>(folder), kinds);
             }
             return;

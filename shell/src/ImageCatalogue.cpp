@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -242,17 +243,18 @@ QImage ImageCatalogue::Ahead::Render(std::unique_lock<std::mutex> &held, Key &sl
     slot = Key { index, side };
     held.unlock();
     QImage picture;
+    std::exception_ptr error;
     try {
         picture = RenderPicture(path, side);
     } catch (...) {
-        held.lock();
-        slot = kNone;
-        rendered.notify_all();
-        throw;
+        error = std::current_exception();
     }
+    // The slot is freed, and a waiter woken, whether the picture came or not.
     held.lock();
     slot = kNone;
     rendered.notify_all();
+    if (error)
+        std::rethrow_exception(error);
     pictures.Insert(index, side, picture);
     return picture;
 }
