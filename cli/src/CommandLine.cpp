@@ -44,7 +44,7 @@ Commands:
   list               one line per picture, in the window's order:
                      index, type name, icon name, picture file (separated by tabs;
                      a tab, line break, backslash or control character in a column
-                     written \t, \n, \\ or \xHH)
+                     written \t, \n, \\ or \xHH, a direction control \uHHHH)
   which PATH...      the line of list for the picture the desktop shows for each file or folder
   save INDEX FILE    writes picture INDEX to FILE, as the window's save buttons do
                      (FILE "-": standard output, which must not be a terminal)
@@ -145,9 +145,21 @@ std::string FormatHelp()
     return lines;
 }
 
-// The options that take a value, as the parser below knows them.
-constexpr std::array<std::string_view, 6> kOptionsWithValue { "theme", "format", "from", "to",
-    "size", "sizes" };
+// The options that take a value, as the parser below knows them, with their value's name.
+struct ValueOption
+{
+    std::string_view name;
+    std::string_view value;
+};
+constexpr std::array<ValueOption, 6> kOptionsWithValue { { { "theme", "NAME" },
+    { "format", "FORMAT" }, { "from", "INDEX" }, { "to", "INDEX" }, { "size", "N" },
+    { "sizes", "LIST" } } };
+constexpr std::array<std::string_view, 5> kFlags { "h", "help", "version", "json", "small" };
+
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // A number with a minus sign is an operand (a bad index), not an option.
 bool IsNegativeNumber(std::string_view argument)
@@ -157,7 +169,9 @@ bool IsNegativeNumber(std::string_view argument)
 }
 
 // Which arguments are operands: every one that is neither an option nor an option's value, as
-// QCommandLineParser tells them apart; "--" ends the options and is neither.
+// QCommandLineParser tells them apart; "--" ends the options and is neither. An unknown option,
+// and one whose value is missing, are usage errors here: the parser would take an unknown one
+// apart, and the "--" put after the options for it as the last one's value.
 enum class Role { Option, Operand, End };
 
 std::vector<Role> Roles(int argc, char **argv)
@@ -169,12 +183,25 @@ std::vector<Role> Roles(int argc, char **argv)
         if (optionsEnded || argument.size() < 2 || argument.front() != '-'
             || IsNegativeNumber(argument)) {
             roles[static_cast<std::size_t>(i)] = Role::Operand;
-        } else if (argument == "--") {
+            continue;
+        }
+        if (argument == "--") {
             roles[static_cast<std::size_t>(i)] = Role::End;
             optionsEnded = true;
-        } else if (argument.find('=') == std::string_view::npos
-            && std::ranges::find(kOptionsWithValue, QtOptionName(argument))
-                != kOptionsWithValue.end()) {
+            continue;
+        }
+        const std::string_view name = QtOptionName(argument);
+        const auto withValue = std::ranges::find(kOptionsWithValue, name, &ValueOption::name);
+        if (withValue == kOptionsWithValue.end()) {
+            if (std::ranges::find(kFlags, name) == kFlags.end())
+                throw UsageError { QStringLiteral("Unknown option '%1'.")
+                                       .arg(QString::fromLocal8Bit(
+                                           argument.starts_with("--") ? name : argument)) };
+        } else if (argument.find('=') == std::string_view::npos) {
+            if (i + 1 == argc)
+                throw UsageError {
+                    QStringLiteral("--%1 needs its %2").arg(Latin1(name), Latin1(withValue->value))
+                };
             ++i; // its value
         }
     }
@@ -229,6 +256,15 @@ Parsed Parse(int argc, char **argv)
     parser.addOptions({ help, version, json, small, theme, format, from, to, size, sizes });
     if (!parser.parse(arguments))
         throw UsageError { parser.errorText() };
+    // The same option twice must say the same.
+    for (const QCommandLineOption *option : { &theme, &format, &from, &to, &size, &sizes }) {
+        const QStringList values = parser.values(*option);
+        for (const QString &value : values) {
+            if (value != values.first())
+                throw UsageError { QStringLiteral("--%1 %2 and --%1 %3 do not go together")
+                                       .arg(option->names().first(), values.first(), value) };
+        }
+    }
 
     Parsed parsed;
     if (parser.isSet(help))

@@ -96,8 +96,17 @@ private:
     shell::SystemImageLists m_lists;
 };
 
+// Marks and controls of writing direction, which turn the text after them around on a
+// terminal.
+bool IsDirectionControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
 // `text` for one column of a line of `list`: a tab, a line break and a backslash as \t, \n
-// and \\, every other control character (C0, DEL, C1) as \xHH, the rest as UTF-8.
+// and \\, every other control character (C0, DEL, C1) as \xHH, a direction control as \uHHHH,
+// the rest as UTF-8.
 QByteArray Escaped(const QString &text)
 {
     QByteArray escaped;
@@ -110,6 +119,8 @@ QByteArray Escaped(const QString &text)
             escaped += "\\\\";
         else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
             escaped += "\\x" + QByteArray::number(static_cast<uint>(c), 16).rightJustified(2, '0');
+        else if (IsDirectionControl(c))
+            escaped += "\\u" + QByteArray::number(static_cast<uint>(c), 16).rightJustified(4, '0');
         else
             escaped += QString::fromUcs4(&c, 1).toUtf8();
     }
@@ -188,9 +199,15 @@ void Which(const Request &request)
     for (const std::filesystem::path &path : request.paths) {
         // A link that leads nowhere is there, and shows the generic file.
         std::error_code error;
-        if (std::filesystem::symlink_status(path, error).type()
-            == std::filesystem::file_type::not_found) {
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+        if (type == std::filesystem::file_type::not_found) {
             Err("There is no file or folder " + path.native() + ".");
+            failed = true;
+            continue;
+        }
+        // One that cannot be looked at (a folder on the way we may not search) is no answer.
+        if (error) {
+            Err("Cannot look at " + path.native() + ": " + error.message() + ".");
             failed = true;
             continue;
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <csignal>
 #include <ctime>
@@ -58,31 +57,6 @@ std::string FollowLinks(std::string path)
     }
     return path;
 }
-
-} // namespace
-
-// Such a name is written through the descriptor the process already has, at its offset, never
-// resolved to a file and replaced.
-std::optional<int> NamedDescriptor(const std::filesystem::path &name)
-{
-    const std::string &path = name.native();
-    if (path == "/dev/stdout")
-        return STDOUT_FILENO;
-    if (path == "/dev/stderr")
-        return STDERR_FILENO;
-    constexpr std::string_view kPrefix = "/dev/fd/";
-    if (!path.starts_with(kPrefix) || path.size() == kPrefix.size())
-        return std::nullopt;
-    int fd = -1;
-    const char *first = path.data() + kPrefix.size();
-    const char *last = path.data() + path.size();
-    const auto [end, error] = std::from_chars(first, last, fd);
-    if (error != std::errc() || end != last || fd < 0)
-        return std::nullopt;
-    return fd;
-}
-
-namespace {
 
 long NameLimit(int folder)
 {
@@ -356,7 +330,9 @@ SafeFile::SafeFile(const std::filesystem::path &path, Links links)
     if (given.empty())
         throw FileCreateError(path);
 
-    if (const std::optional<int> fd = NamedDescriptor(given)) {
+    // A made-up name never leads to a descriptor: a link there is replaced.
+    if (const std::optional<int> fd
+        = links == Links::Follow ? NamedDescriptor(given) : std::nullopt) {
         m_file = FileDescriptor(fcntl(*fd, F_DUPFD_CLOEXEC, 3));
         const int flags = m_file.IsOpen() ? fcntl(m_file.Get(), F_GETFL) : -1;
         if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)

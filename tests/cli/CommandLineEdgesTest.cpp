@@ -157,12 +157,13 @@ TEST_F(CommandLineEdgesTest, NamesThatAreNotUtf8AreUsedByteForByte)
     std::filesystem::remove_all(folder);
 }
 
-// "-" and /dev/stdout into a pipe, into a file the shell opened (at its offset) and one it
-// opened to append, byte for byte what a save into a file writes.
+// "-", /dev/stdout and other names that lead to standard output, into a pipe, into a file the
+// shell opened (at its offset) and one it opened to append, byte for byte what a save into a
+// file writes.
 struct StandardOutputCase
 {
     const char *label;
-    const char *file;
+    const char *file; // "@link": a link to /dev/stdout; "@out": the file standard output is
     enum class Into { Pipe, FileAfterLine, AppendedFile } into;
 };
 
@@ -176,8 +177,15 @@ TEST_P(StandardOutputTest, PictureGoesThroughTheDescriptorWhereItStands)
     const StandardOutputCase &c = GetParam();
     const QByteArray expected = Reference("0");
     ASSERT_FALSE(expected.isEmpty());
+    std::string file = c.file;
+    if (file == "@link") {
+        file = Bytes(PathOf("link"));
+        ASSERT_EQ(symlink("/dev/stdout", file.c_str()), 0);
+    } else if (file == "@out") {
+        file = Bytes(PathOf("out"));
+    }
     if (c.into == StandardOutputCase::Into::Pipe) {
-        const CommandResult result = m_run.RunBytes(Save("0", c.file));
+        const CommandResult result = m_run.RunBytes(Save("0", file));
         EXPECT_EQ(result.exitCode, 0) << Text(result.err);
         EXPECT_EQ(result.out, expected);
         return;
@@ -196,7 +204,7 @@ TEST_P(StandardOutputTest, PictureGoesThroughTheDescriptorWhereItStands)
     ASSERT_EQ(write(fd, "x\n", 2), 2);
     struct stat before = {};
     fstat(fd, &before);
-    const CommandResult result = m_run.RunBytes(Save("0", c.file), fd);
+    const CommandResult result = m_run.RunBytes(Save("0", file), fd);
     close(fd);
     EXPECT_EQ(result.exitCode, 0) << Text(result.err);
     EXPECT_EQ(ReadPath(out), (appending ? "old\nx\n" : "x\n") + expected);
@@ -212,15 +220,68 @@ INSTANTIATE_TEST_SUITE_P(Targets, StandardOutputTest,
         StandardOutputCase {
             "DevStdoutAfterALine", "/dev/stdout", StandardOutputCase::Into::FileAfterLine },
         StandardOutputCase {
-            "DevStdoutAppended", "/dev/stdout", StandardOutputCase::Into::AppendedFile }),
+            "DevStdoutAppended", "/dev/stdout", StandardOutputCase::Into::AppendedFile },
+        StandardOutputCase {
+            "ProcSelfFdIntoAPipe", "/proc/self/fd/1", StandardOutputCase::Into::Pipe },
+        StandardOutputCase {
+            "ProcSelfFdAppended", "/proc/self/fd/1", StandardOutputCase::Into::AppendedFile },
+        StandardOutputCase {
+            "DotInTheFolderAfterALine", "/dev/./stdout", StandardOutputCase::Into::FileAfterLine },
+        StandardOutputCase {
+            "DoubleSlashAppended", "//dev/stdout", StandardOutputCase::Into::AppendedFile },
+        StandardOutputCase {
+            "DotDotAppended", "/dev/../dev/stdout", StandardOutputCase::Into::AppendedFile },
+        StandardOutputCase {
+            "DevFdSpeltOtherwiseAppended", "/dev/./fd/1", StandardOutputCase::Into::AppendedFile },
+        StandardOutputCase { "LinkIntoAPipe", "@link", StandardOutputCase::Into::Pipe },
+        StandardOutputCase { "LinkAppended", "@link", StandardOutputCase::Into::AppendedFile },
+        StandardOutputCase {
+            "TheFileItselfAppended", "@out", StandardOutputCase::Into::AppendedFile }),
     [](const auto &test) { return std::string(test.param.label); });
 
-TEST_F(CommandLineEdgesTest, TerminalAsStandardOutputIsRefused)
+// A descriptor beyond the standard ones, named by another spelling than /dev/fd/N.
+TEST_F(CommandLineEdgesTest, AnyDescriptorIsWrittenWhereItStandsHoweverSpelt)
+{
+    const QByteArray expected = Reference("0");
+    ASSERT_FALSE(expected.isEmpty());
+    const std::string out = Bytes(PathOf("out"));
+    const std::string link = Bytes(PathOf("link"));
+    for (const char *spelling : { "/proc/self/fd/", "/dev/./fd/", "//proc/self/../self/fd/" }) {
+        QFile::remove(PathOf("out"));
+        QFile::remove(PathOf("link"));
+        // Inherited by the program under the same number.
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ASSERT_GE(fd, 3);
+        ASSERT_EQ(write(fd, "x\n", 2), 2);
+        const std::string name = spelling + std::to_string(fd);
+        ASSERT_EQ(symlink(name.c_str(), link.c_str()), 0);
+        for (const std::string &file : { name, link }) {
+            const CommandResult result = m_run.RunBytes(Save("0", file));
+            EXPECT_EQ(result.exitCode, 0) << file << ": " << Text(result.err);
+            EXPECT_EQ(result.out, "") << file;
+        }
+        close(fd);
+        EXPECT_EQ(ReadPath(out), "x\n" + expected + expected) << spelling;
+    }
+}
+
+// Standard output on a terminal, however it is named ("@tty": the terminal's own name).
+class TerminalTest : public CommandLineEdgesTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(TerminalTest, TerminalAsStandardOutputIsRefused)
 {
     int master = -1;
     int terminal = -1;
     ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    const CommandResult result = m_run.RunBytes(Save("0", "-"), terminal);
+    std::string file = GetParam();
+    if (file == "@tty") {
+        const char *name = ttyname(terminal);
+        ASSERT_NE(name, nullptr);
+        file = name;
+    }
+    const CommandResult result = m_run.RunBytes(Save("0", file), terminal);
     close(terminal);
     close(master);
     ASSERT_TRUE(result.finished);
@@ -229,6 +290,9 @@ TEST_F(CommandLineEdgesTest, TerminalAsStandardOutputIsRefused)
         "glimmerdeck: Standard output is a terminal, which cannot take a picture: redirect it to "
         "a file or a pipe.\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, TerminalTest,
+    ::testing::Values("-", "/dev/stdout", "/proc/self/fd/1", "/dev/./stdout", "@tty"));
 
 TEST_F(CommandLineEdgesTest, LinkPlantedInAnExportFolderIsReplacedNotWrittenThrough)
 {

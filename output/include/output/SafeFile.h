@@ -7,8 +7,8 @@
 // links, another owner, a folder we may not write, attributes we cannot give a new file) is
 // overwritten in place only once the whole new content is known and room for it is reserved;
 // when the write still fails, its old bytes and length are put back. Pipes and devices, and
-// /dev/stdout, /dev/stderr and /dev/fd/N (the descriptor they name, at its offset), are
-// written as a plain file stream would.
+// a name that leads to one of our descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N, however
+// spelt: the descriptor, at its offset), are written as a plain file stream would.
 #pragma once
 
 #include "encoding/Stream.h"
@@ -29,8 +29,9 @@ public:
     explicit FileCreateError(const std::filesystem::path &path);
 };
 
-// The descriptor that /dev/stdout, /dev/stderr or /dev/fd/N names, which SafeFile writes
-// through; nothing for any other name.
+// The descriptor that a name leads to, which SafeFile writes through: /dev/stdout, /dev/stderr,
+// /dev/fd/N, an entry of /proc/self/fd, or a link to one, however spelt; else the first standard
+// descriptor open for writing on the file the name leads to; nothing for any other name.
 std::optional<int> NamedDescriptor(const std::filesystem::path &path);
 
 // What a symbolic link at the name means.
