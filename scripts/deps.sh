@@ -8,7 +8,8 @@ GLIMMERDECK_RUN_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Tests: a virtual X server and a way to drive it, independent file readers,
+# Tests: a virtual X server and a way to drive it, independent file readers (gdk-pixbuf through
+# its Python bindings among them),
 # another icon theme, the desktop-file / AppStream / man page validators, clang with libFuzzer,
 # clang-format, what the file layer's tests use to set and read attributes, ACLs and file flags
 # and to make a small full disk (attr, acl, e2fsprogs, mount), the desktop's icon cache tool (to
@@ -17,7 +18,7 @@ GLIMMERDECK_RUN_PACKAGES=(
 GLIMMERDECK_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils
   attr acl e2fsprogs mount
-  python3 python3-pil python3-xlib imagemagick icoutils
+  python3 python3-pil python3-xlib imagemagick icoutils python3-gi gir1.2-gdkpixbuf-2.0
   breeze-icon-theme
   desktop-file-utils appstream groff-base
   clang libclang-rt-14-dev clang-format

@@ -132,13 +132,20 @@ Icon32Layout ComputeIcon32Layout(std::span<const IconImage> images)
         throw std::invalid_argument(
             "An icon file holds each size once; " + SizeText(twice->size) + " comes twice");
 
+    // The PNG images' data before the bitmaps': gdk-pixbuf reads on through the file to the
+    // largest image's header, passes it by if it is a PNG and decodes the largest bitmap from
+    // where its reading stands, so every bitmap must still lie ahead of it then.
     auto offset = static_cast<std::uint64_t>(kIconFileHeaderSize)
         + kIconDirEntrySize * layout.entries.size();
-    for (auto &entry : layout.entries) {
-        entry.imageOffset = static_cast<std::uint32_t>(offset);
-        offset += entry.bytesInResource;
-        if (offset > UINT32_MAX)
-            throw std::length_error("Icon file too large");
+    for (const bool png : { true, false }) {
+        for (auto &entry : layout.entries) {
+            if (entry.png != png)
+                continue;
+            entry.imageOffset = static_cast<std::uint32_t>(offset);
+            offset += entry.bytesInResource;
+            if (offset > UINT32_MAX)
+                throw std::length_error("Icon file too large");
+        }
     }
     layout.fileSize = static_cast<std::uint32_t>(offset);
     return layout;
@@ -168,7 +175,9 @@ void WriteIcon32(std::span<const IconImage> images, OutputStream &stream)
     }
 
     WriteBuffer(stream, directory);
-    for (const auto &e : layout.entries) {
+    auto inFileOrder = layout.entries;
+    std::ranges::sort(inFileOrder, {}, &Icon32Entry::imageOffset);
+    for (const auto &e : inFileOrder) {
         const auto &image = images[e.image];
         if (e.png)
             WriteBuffer(stream, std::get<PngImage>(image).bytes);

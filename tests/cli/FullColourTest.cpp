@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -329,11 +330,12 @@ TEST_F(FullColourTest, IconHoldsEverySizeDrawnFromItsOwnFile)
         EXPECT_EQ(
             Text(lines[7 + static_cast<qsizetype>(i)]), "SAME " + std::to_string(kThemeSizes[i]));
 
-    // icotool: five images, each 32 bits, ascending.
+    // icotool: five images, each 32 bits, listed in the order of their data: the PNG image's
+    // first, then the bitmaps' ascending.
     const QByteArray icotool = RunTool(QStringLiteral("icotool"), { QStringLiteral("-l"), path });
     const QList<QByteArray> entries = icotool.trimmed().split('\n');
     ASSERT_EQ(entries.size(), 5) << Text(icotool);
-    const std::vector<int> sizes { 16, 24, 32, 48, 256 };
+    const std::vector<int> sizes { 256, 16, 24, 32, 48 };
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const QByteArray &entry = entries[static_cast<qsizetype>(i)];
         EXPECT_TRUE(entry.contains("--width=" + QByteArray::number(sizes[i]) + " ")) << Text(entry);
@@ -381,28 +383,47 @@ TEST_F(FullColourTest, ExportWritesAnIconOfEverySizeForEachPicture)
 
 // Adwaita keeps PNG files of 16, 24, 32 and 48 pixels, and its 256-pixel pictures in a scalable
 // folder of 512-pixel files.
-TEST(AdwaitaIconTest, EachImageIsTheThemesOwnPictureOfThatSize)
-{
-    const QString folder = QStringLiteral("/usr/share/icons/Adwaita");
-    if (!QFileInfo::exists(folder + QStringLiteral("/index.theme")))
-        GTEST_SKIP() << "Adwaita (adwaita-icon-theme) is not installed";
-    const CommandRun run(kProgram, QStringLiteral("/usr/share/icons"));
-    const CommandResult list = run.Run({ QStringLiteral("list"), QStringLiteral("--json"),
-        QStringLiteral("--theme"), QStringLiteral("Adwaita") });
-    ASSERT_EQ(list.exitCode, 0) << Text(list.err);
-    int index = -1;
-    for (const QJsonValue entry : QJsonDocument::fromJson(list.out).array()) {
-        if (entry[QStringLiteral("iconName")].toString() == QLatin1String("folder"))
-            index = entry[QStringLiteral("index")].toInt();
-    }
-    ASSERT_GE(index, 0);
+const QString kAdwaita = QStringLiteral("/usr/share/icons/Adwaita");
 
-    const testsupport::SaveFolder saved;
-    const QString path = saved.PathOf("folder.ico");
-    const CommandResult save = run.Run(
-        { QStringLiteral("save"), QString::number(index), path, QStringLiteral("--format"),
-            QStringLiteral("ico"), QStringLiteral("--theme"), QStringLiteral("Adwaita") });
-    ASSERT_EQ(save.exitCode, 0) << Text(save.err);
+class AdwaitaIconTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(kAdwaita + QStringLiteral("/index.theme")))
+            GTEST_SKIP() << "Adwaita (adwaita-icon-theme) is not installed";
+        const CommandResult list = m_run.Run({ QStringLiteral("list"), QStringLiteral("--json"),
+            QStringLiteral("--theme"), QStringLiteral("Adwaita") });
+        ASSERT_EQ(list.exitCode, 0) << Text(list.err);
+        for (const QJsonValue entry : QJsonDocument::fromJson(list.out).array()) {
+            if (entry[QStringLiteral("iconName")].toString() == QLatin1String("folder"))
+                m_folder = entry[QStringLiteral("index")].toInt();
+        }
+        ASSERT_GE(m_folder, 0);
+    }
+    // Saves Adwaita's folder picture as an icon of the default sizes, or of `sizes`.
+    QString SaveFolderIcon(const QString &sizes = {}) const
+    {
+        const QString path = m_saved.PathOf(QStringLiteral("folder%1.ico").arg(sizes));
+        QStringList arguments { QStringLiteral("save"), QString::number(m_folder), path,
+            QStringLiteral("--format"), QStringLiteral("ico"), QStringLiteral("--theme"),
+            QStringLiteral("Adwaita") };
+        if (!sizes.isEmpty())
+            arguments << QStringLiteral("--sizes") << sizes;
+        const CommandResult save = m_run.Run(arguments);
+        EXPECT_EQ(save.exitCode, 0) << Text(save.err);
+        return path;
+    }
+
+    const CommandRun m_run { kProgram, QStringLiteral("/usr/share/icons") };
+    const testsupport::SaveFolder m_saved;
+    int m_folder = -1;
+};
+
+TEST_F(AdwaitaIconTest, EachImageIsTheThemesOwnPictureOfThatSize)
+{
+    const QString &folder = kAdwaita;
+    const QString path = SaveFolderIcon();
     const auto file = [&](int size) {
         return QStringLiteral("%1/%2x%2/places/folder.png").arg(folder).arg(size);
     };
@@ -426,6 +447,35 @@ TEST(AdwaitaIconTest, EachImageIsTheThemesOwnPictureOfThatSize)
     EXPECT_LT(from512, 2.0) << Text(read);
     EXPECT_LT(from512 * 4, from48) << Text(read);
 }
+
+// GNOME's thumbnails come from gdk-pixbuf, which decodes an icon's largest bitmap image (it cannot
+// decode a PNG image) in one pass through the file: each size read as Pillow reads it, beside the
+// theme's own 256-pixel picture as PNG, and in an icon without one.
+class AdwaitaGdkPixbufTest : public AdwaitaIconTest,
+                             public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(AdwaitaGdkPixbufTest, ReadsTheLargestBitmapAsPillowDoes)
+{
+    const QString sizes = QString::fromLatin1(GetParam());
+    const QString path = SaveFolderIcon(sizes);
+    int largest = 48; // the default sizes' largest bitmap
+    if (!sizes.isEmpty()) {
+        largest = 0;
+        for (const QString &size : sizes.split(QLatin1Char(',')))
+            largest = size.toInt() == 256 ? largest : std::max(largest, size.toInt());
+    }
+    EXPECT_EQ(Text(Python(GDK_PIXBUF_SCRIPT, { path })),
+        "GDK " + std::to_string(largest) + "x" + std::to_string(largest) + " SAME\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AdwaitaGdkPixbufTest,
+    ::testing::Values("16,256", "24,256", "32,256", "", "16,24,32,48"), [](const auto &test) {
+        std::string name = *test.param ? std::string("sizes_") + test.param : "default";
+        std::ranges::replace(name, ',', '_');
+        return name;
+    });
 
 // --- which -------------------------------------------------------------------------------------
 

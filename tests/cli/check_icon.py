@@ -6,8 +6,9 @@
   PNG 256                             the sizes whose image is stored as a PNG file (the PNG
                                       signature at the offset its directory entry gives)
   SAME 16                             per SIZE=FILE argument: the image of that size equals the
-  DIFF 16 (x,y) (r,g,b,a) (r,g,b,a)   picture in FILE in colour and alpha, or the first pixel
-                                      that differs, the icon's first
+  DIFF 16 (x,y) (r,g,b,a) (r,g,b,a)   picture in FILE in colour and alpha, its pixels of alpha 0
+                                      black as an icon stores them, or the first pixel that
+                                      differs, the icon's first
   NEAR 256 1.25                       per SIZE~FILE argument: the mean difference of the channel
                                       values (colour weighted by alpha) from the picture in FILE
                                       resized to SIZE (Lanczos)
@@ -73,6 +74,7 @@ def main(path, comparisons):
         ours = images[size].convert("RGBA")
         with Image.open(picture) as theirs_file:
             theirs = theirs_file.convert("RGBA")
+        theirs.putdata([p if p[3] else (0, 0, 0, 0) for p in theirs.getdata()])
         difference = None
         if ours.size != theirs.size:
             difference = f"{ours.size} {theirs.size}"

@@ -94,10 +94,10 @@ TEST(Bitmap32Writer, HeadersAreTheVersion5LayoutWithAlphaMask)
     EXPECT_EQ(U32(file, 126), 0u);
     EXPECT_EQ(U32(file, 130), 0u);
     EXPECT_EQ(U32(file, 134), 0u);
-    // Bottom row first, non-premultiplied blue, green, red, alpha.
+    // Bottom row first, non-premultiplied blue, green, red, alpha; the clear pixel black.
     EXPECT_EQ(Bytes(file.begin() + 138, file.end()),
-        (Bytes { 0x99, 0x88, 0x77, 0xFF, 0xCC, 0xBB, 0xAA, 0x7F, 0x33, 0x22, 0x11, 0x80, 0x66, 0x55,
-            0x44, 0x00 }));
+        (Bytes { 0x99, 0x88, 0x77, 0xFF, 0xCC, 0xBB, 0xAA, 0x7F, 0x33, 0x22, 0x11, 0x80, 0x00, 0x00,
+            0x00, 0x00 }));
 }
 
 TEST(Bitmap32Writer, WritesOnlyThePixelsOfAWiderStride)

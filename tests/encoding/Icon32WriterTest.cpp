@@ -37,7 +37,7 @@ Bytes Write(std::span<const IconImage> images)
 
 } // namespace
 
-TEST(Icon32Layout, PutsTheImagesInAscendingSizeOneAfterAnother)
+TEST(Icon32Layout, ListsTheImagesInAscendingSizeWithThePngDataFirst)
 {
     const auto p48 = SamplePicture(48, 48);
     const auto p16 = SamplePicture(16, 16);
@@ -54,11 +54,11 @@ TEST(Icon32Layout, PutsTheImagesInAscendingSizeOneAfterAnother)
         bool png;
         std::uint32_t bytes, offset;
     };
-    // A bitmap image: 40 + 4 x size x size + the mask's rows (whole 32-bit words) x size.
-    const std::vector<Expected> expected { { 1, 16, false, 40 + 1024 + 64, 70 },
-        { 3, 32, false, 40 + 4096 + 128, 70 + 1128 },
-        { 0, 48, false, 40 + 9216 + 384, 70 + 1128 + 4264 },
-        { 2, 256, true, 33, 70 + 1128 + 4264 + 9640 } };
+    // A bitmap image: 40 + 4 x size x size + the mask's rows (whole 32-bit words) x size. The
+    // directory ends at 70; the PNG file's 33 bytes come first, then the bitmaps ascending.
+    const std::vector<Expected> expected { { 1, 16, false, 40 + 1024 + 64, 103 },
+        { 3, 32, false, 40 + 4096 + 128, 103 + 1128 },
+        { 0, 48, false, 40 + 9216 + 384, 103 + 1128 + 4264 }, { 2, 256, true, 33, 70 } };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto &e = layout.entries[i];
         EXPECT_EQ(e.image, expected[i].image) << i;
@@ -69,6 +69,29 @@ TEST(Icon32Layout, PutsTheImagesInAscendingSizeOneAfterAnother)
     }
     EXPECT_EQ(layout.fileSize, 70u + 1128 + 4264 + 9640 + 33);
     EXPECT_EQ(Write(images).size(), layout.fileSize);
+}
+
+TEST(Icon32Layout, PutsEveryPngFileAheadOfEveryBitmapEachAscending)
+{
+    const auto p8 = SamplePicture(8, 8);
+    const auto png16 = PngHead(16, 16);
+    const auto png256 = PngHead(256, 256);
+    const std::vector<IconImage> images { PngImage { 256, png256 }, raster::ArgbView(p8, 8, 8),
+        PngImage { 16, png16 } };
+    const auto layout = ComputeIcon32Layout(images);
+    ASSERT_EQ(layout.entries.size(), 3u);
+    EXPECT_EQ(layout.entries[0].size, 8);
+    EXPECT_EQ(layout.entries[1].size, 16);
+    EXPECT_EQ(layout.entries[2].size, 256);
+    // The directory ends at 54: the 16 and 256 PNG files (33 bytes each), then the 8-pixel bitmap.
+    EXPECT_EQ(layout.entries[1].imageOffset, 54u);
+    EXPECT_EQ(layout.entries[2].imageOffset, 87u);
+    EXPECT_EQ(layout.entries[0].imageOffset, 120u);
+    const auto file = Write(images);
+    ASSERT_EQ(file.size(), 120u + 40 + 256 + 32);
+    EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 87), png16);
+    EXPECT_EQ(Bytes(file.begin() + 87, file.begin() + 120), png256);
+    EXPECT_EQ(U32(file, 120), 40u) << "the bitmap's info header";
 }
 
 TEST(Icon32Writer, DirectoryAndBitmapImageAreTheDocumentedBytes)
@@ -82,25 +105,25 @@ TEST(Icon32Writer, DirectoryAndBitmapImageAreTheDocumentedBytes)
     ASSERT_EQ(file.size(), 6 + 2 * 16 + bitmapSize + png.size());
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 38),
         (Bytes { 0, 0, 1, 0, 2, 0, // reserved, icon, two images
-            2, 2, 0, 0, 1, 0, 32, 0, 64, 0, 0, 0, 38, 0, 0, 0, // 2 x 2 at 38
-            0, 0, 0, 0, 1, 0, 32, 0, 33, 0, 0, 0, 102, 0, 0, 0 })); // 256 (0) x 256 at 102
-    EXPECT_EQ(U32(file, 38), 40u);
-    EXPECT_EQ(S32(file, 42), 2);
-    EXPECT_EQ(S32(file, 46), 4) << "height doubled: colour rows and mask rows";
-    EXPECT_EQ(U16(file, 50), 1);
-    EXPECT_EQ(U16(file, 52), 32);
-    EXPECT_EQ(U32(file, 54), 0u) << "BI_RGB";
-    EXPECT_EQ(U32(file, 58), 16u) << "the colour rows' size";
-    for (std::size_t at = 62; at < 78; ++at)
+            2, 2, 0, 0, 1, 0, 32, 0, 64, 0, 0, 0, 71, 0, 0, 0, // 2 x 2 at 71
+            0, 0, 0, 0, 1, 0, 32, 0, 33, 0, 0, 0, 38, 0, 0, 0 })); // 256 (0) x 256 at 38
+    EXPECT_EQ(Bytes(file.begin() + 38, file.begin() + 71), png) << "the PNG file as it was given";
+    EXPECT_EQ(U32(file, 71), 40u);
+    EXPECT_EQ(S32(file, 75), 2);
+    EXPECT_EQ(S32(file, 79), 4) << "height doubled: colour rows and mask rows";
+    EXPECT_EQ(U16(file, 83), 1);
+    EXPECT_EQ(U16(file, 85), 32);
+    EXPECT_EQ(U32(file, 87), 0u) << "BI_RGB";
+    EXPECT_EQ(U32(file, 91), 16u) << "the colour rows' size";
+    for (std::size_t at = 95; at < 111; ++at)
         EXPECT_EQ(file[at], 0) << "byte " << at;
-    // Colour rows bottom-up, blue, green, red, alpha as the picture has them.
-    EXPECT_EQ(Bytes(file.begin() + 78, file.begin() + 94),
-        (Bytes { 0x06, 0x05, 0x04, 0x80, 0x09, 0x08, 0x07, 0xFF, 0x40, 0x80, 0xFF, 0x00, 0x03, 0x02,
+    // Colour rows bottom-up, blue, green, red, alpha as the picture has them, but the pixel of
+    // alpha 0 black.
+    EXPECT_EQ(Bytes(file.begin() + 111, file.begin() + 127),
+        (Bytes { 0x06, 0x05, 0x04, 0x80, 0x09, 0x08, 0x07, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x03, 0x02,
             0x01, 0x7F }));
     // Mask rows bottom-up, one 32-bit word each: nothing masked below, both pixels above.
-    EXPECT_EQ(
-        Bytes(file.begin() + 94, file.begin() + 102), (Bytes { 0x00, 0, 0, 0, 0xC0, 0, 0, 0 }));
-    EXPECT_EQ(Bytes(file.begin() + 102, file.end()), png) << "the PNG file as it was given";
+    EXPECT_EQ(Bytes(file.begin() + 127, file.end()), (Bytes { 0x00, 0, 0, 0, 0xC0, 0, 0, 0 }));
 }
 
 TEST(Icon32Writer, MaskRowsArePaddedToWholeWords)
@@ -202,6 +225,6 @@ TEST_P(Icon32ShortWrites, ThrowStreamWriteError)
     EXPECT_EQ(stream.stored.size(), GetParam());
 }
 
-// The directory ends at 38, the bitmap image at 38 + 40 + 36 + 12 = 126, the PNG at 159.
+// The directory ends at 38, the PNG file at 71, the bitmap image at 71 + 40 + 36 + 12 = 159.
 INSTANTIATE_TEST_SUITE_P(Capacities, Icon32ShortWrites,
-    ::testing::Values(0, 5, 37, 38, 100, 125, 126, 158), NumberNames("capacity"));
+    ::testing::Values(0, 5, 37, 38, 70, 71, 100, 158), NumberNames("capacity"));

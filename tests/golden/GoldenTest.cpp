@@ -5,7 +5,8 @@
 // through as it is.
 //
 // GLIMMERDECK_UPDATE_GOLDEN=1 writes the files again from the program instead of comparing; read
-// each with an outside reader (Pillow, icotool -l, ImageMagick's identify) before committing it.
+// each with outside readers (Pillow, icotool -l, ImageMagick's identify, gdk-pixbuf through
+// tests/support/read_with_gdk_pixbuf.py) before committing it.
 #include "FixturePicture.h"
 #include "LeakGuard.h"
 

@@ -75,3 +75,12 @@ TEST(ArgbView, MaskedOutBelowAlpha128)
     EXPECT_FALSE(raster::MaskedOut(0x80000000));
     EXPECT_FALSE(raster::MaskedOut(0xFF000000));
 }
+
+TEST(ArgbView, StoredArgbIsBlackOnlyWhereAlphaIsZero)
+{
+    EXPECT_EQ(raster::StoredArgb(0x00FF8040), 0u);
+    EXPECT_EQ(raster::StoredArgb(0x00000000), 0u);
+    EXPECT_EQ(raster::StoredArgb(0x01FF8040), 0x01FF8040u);
+    EXPECT_EQ(raster::StoredArgb(0x7F010203), 0x7F010203u);
+    EXPECT_EQ(raster::StoredArgb(0xFFFFFFFF), 0xFFFFFFFFu);
+}

@@ -89,14 +89,27 @@ Sample BitmapSample(std::int32_t width, std::int32_t height, int bits)
     return sample;
 }
 
-// A 32-bit bitmap: the picture exactly, alpha included.
-Sample Bitmap32Sample(std::int32_t width, std::int32_t height)
+using Draw = std::vector<std::uint32_t> (*)(std::int32_t, std::int32_t);
+
+// A full-colour image stores a pixel of alpha 0 black, whatever colour the picture gives it.
+std::vector<std::uint32_t> ClearBlack(std::vector<std::uint32_t> picture)
+{
+    for (auto &argb : picture)
+        if (argb >> 24 == 0)
+            argb = 0;
+    return picture;
+}
+
+// A 32-bit bitmap: the picture exactly, alpha included, but its clear pixels black.
+Sample Bitmap32Sample(std::int32_t width, std::int32_t height,
+    Draw draw = testsupport::SamplePicture, const std::string &tag = "")
 {
     Sample sample;
-    sample.name = "bitmap" + std::to_string(width) + "x" + std::to_string(height) + "_32.bmp";
+    sample.name
+        = "bitmap" + std::to_string(width) + "x" + std::to_string(height) + "_32" + tag + ".bmp";
     sample.alpha = true;
-    const auto picture = testsupport::SamplePicture(width, height);
-    sample.images.push_back({ width, height, picture });
+    const auto picture = draw(width, height);
+    sample.images.push_back({ width, height, ClearBlack(picture) });
     encoding::MemoryStream stream;
     encoding::WriteBitmap32(raster::ArgbView(picture, width, height), stream);
     sample.file = stream.Bytes();
@@ -113,21 +126,23 @@ std::vector<std::uint8_t> FixturePng()
     return png;
 }
 
-// A full-colour icon: each size the picture exactly, alpha included; with `png`, a 256-pixel image
-// as well, the fixture picture as a PNG file.
-Sample FullColourIconSample(
-    const std::string &name, const std::vector<std::int32_t> &sizes, bool png)
+// A full-colour icon: each size the picture exactly, alpha included, but its clear pixels black;
+// with `png`, a 256-pixel image as well, the fixture picture as a PNG file.
+Sample FullColourIconSample(const std::string &name, const std::vector<std::int32_t> &sizes,
+    bool png, Draw draw = testsupport::SamplePicture)
 {
     Sample sample;
     sample.name = name;
     sample.alpha = true;
     // The icon's images refer to these pictures: no push_back may move them.
-    sample.images.reserve(sizes.size() + 1);
-    for (const auto size : sizes)
-        sample.images.push_back({ size, size, testsupport::SamplePicture(size, size) });
+    std::vector<std::vector<std::uint32_t>> pictures;
+    pictures.reserve(sizes.size());
     std::vector<encoding::IconImage> images;
-    for (const auto &image : sample.images)
-        images.emplace_back(raster::ArgbView(image.expected, image.width, image.height));
+    for (const auto size : sizes) {
+        pictures.push_back(draw(size, size));
+        images.emplace_back(raster::ArgbView(pictures.back(), size, size));
+        sample.images.push_back({ size, size, ClearBlack(pictures.back()) });
+    }
     const auto pngBytes = png ? FixturePng() : std::vector<std::uint8_t> {};
     if (png) {
         images.emplace_back(encoding::PngImage { 256, pngBytes });
@@ -157,8 +172,14 @@ std::vector<Sample> MakeSamples()
             samples.push_back(BitmapSample(size.width, size.height, bits));
     for (const auto size : { Size { 32, 32 }, Size { 13, 7 }, Size { 1, 1 } })
         samples.push_back(Bitmap32Sample(size.width, size.height));
+    samples.push_back(Bitmap32Sample(7, 4, testsupport::FixturePicture, "_fixture"));
     samples.push_back(FullColourIconSample("icon_full.ico", { 16, 24, 32, 48 }, true));
     samples.push_back(FullColourIconSample("icon_full_1_21_255.ico", { 1, 21, 255 }, false));
+    // One bitmap beside the PNG image, its clear pixels coloured in the picture: the largest
+    // bitmap is the one image a reader such as gdk-pixbuf decodes.
+    for (const std::int32_t size : { 16, 24, 32, 48 })
+        samples.push_back(FullColourIconSample("icon_" + std::to_string(size) + "_256.ico",
+            { size }, true, testsupport::FixturePicture));
     return samples;
 }
 

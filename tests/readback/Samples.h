@@ -8,7 +8,8 @@
 namespace readback {
 
 // One image of a file and its pixels: 0xAARRGGBB, rows from the top; alpha 0 where the picture is
-// transparent (its colour does not count there).
+// transparent (black in a full-colour bitmap image; most readers are held to the alpha alone
+// there).
 struct SampleImage
 {
     std::int32_t width = 0;

@@ -1,14 +1,20 @@
 """Reads the encoders' sample files with two more outside decoders and compares every pixel:
 ImageMagick (`convert FILE[N] rgba:-`) for bitmaps and each image of an icon, and icoutils
-(`icotool -l`, then `icotool -x` of that image to a PNG) for icons; the 256-pixel image of a
-full-colour icon is stored as PNG, so its directory entry points at the PNG signature.
+(`icotool -l`, then `icotool -x` of every image to PNG files) for icons; the 256-pixel image of
+a full-colour icon is stored as PNG, so its directory entry points at the PNG signature.
+
+icotool numbers the images in the order of their data, not of the directory, and extracts one
+image by its number or size wrongly once it has passed by a PNG image that another image's data
+follows (as in Windows' own icons, and in ours, whose PNG data comes first): every image is
+extracted, and the one of the right size taken.
 
 Run by ctest as: /usr/bin/python3 check_with_tools.py PATH/TO/readback_writer
 """
-import io
+import glob
 import os
 import subprocess
 import sys
+import tempfile
 
 from PIL import Image
 
@@ -32,24 +38,28 @@ def with_icotool(folder, name, width, height, index, count):
     source = os.path.join(folder, name)
     listing = subprocess.run(["icotool", "-l", source], check=True, capture_output=True,
                              text=True).stdout.split("\n")
-    entries = [line for line in listing if line.strip()]
+    entries = [line.split() for line in listing if line.strip()]
     if len(entries) != count:
         return f"icotool lists {len(entries)} images, expected {count}"
     bit_count, offset = directory_entry(source, index)
-    wanted = [f"--index={index + 1}", f"--width={width}", f"--height={height}",
-              f"--bit-depth={bit_count}"]
-    missing = [w for w in wanted if w not in entries[index].split()]
-    if missing:
-        return f"icotool lists '{entries[index]}', expected {' '.join(wanted)}"
+    wanted = [f"--width={width}", f"--height={height}", f"--bit-depth={bit_count}"]
+    found = [entry for entry in entries if all(w in entry for w in wanted)]
+    if len(found) != 1:
+        return f"icotool lists {entries}, expected one image with {' '.join(wanted)}"
+    number = next(field for field in found[0] if field.startswith("--index=")).split("=")[1]
     if width == 256 and bit_count == 32:
         with open(source, "rb") as f:
             f.seek(offset)
             if f.read(len(PNG_SIGNATURE)) != PNG_SIGNATURE:
                 return f"no PNG signature at {offset}, where the 256-pixel entry points"
-    png = subprocess.run(["icotool", "-x", f"--index={index + 1}", "-o", "-", source],
-                         check=True, capture_output=True).stdout
-    with Image.open(io.BytesIO(png)) as image:
-        pixels = image.convert("RGBA").tobytes()
+    with tempfile.TemporaryDirectory() as extracted:
+        subprocess.run(["icotool", "-x", "-o", extracted, source], check=True,
+                       capture_output=True)
+        pngs = glob.glob(os.path.join(extracted, f"*_{number}_{width}x{height}x*.png"))
+        if len(pngs) != 1:
+            return f"icotool -x wrote {os.listdir(extracted)}, not one image numbered {number}"
+        with Image.open(pngs[0]) as image:
+            pixels = image.convert("RGBA").tobytes()
     return compare_pixels(folder, name, width, height, pixels)
 
 

@@ -20,7 +20,7 @@ inline constexpr std::array<std::uint32_t, 12> kFixtureColours {
     0xFF336699, // a colour of the halftone cube
     0x80FFFF00, // alpha 128: opaque in the mask
     0xFF123456, // in neither table
-    0x00FF8040, // transparent, with a colour that the 32-bit formats keep
+    0x00FF8040, // transparent, with a colour: black in the 32-bit formats, kept in a PNG file
     0xFFC0C0C0, // silver, in the 16-colour table
     0xC82E8B57, // alpha 200
     0xFF7F7F7F, // a grey between the halftone greys

@@ -1,6 +1,7 @@
 // Writes a picture as a 32-bit .bmp file that keeps its alpha: the file header, the 124-byte
 // version 5 header (bit fields: red 00FF0000, green 0000FF00, blue 000000FF, alpha FF000000; sRGB),
-// then the picture's non-premultiplied blue, green, red and alpha bytes, bottom row first.
+// then the picture's non-premultiplied blue, green, red and alpha bytes, bottom row first, a pixel
+// of alpha 0 black.
 #pragma once
 
 #include "encoding/BitmapWriter.h"

@@ -1,7 +1,8 @@
 // Writes a full-colour .ico file of several sizes: each image either a 32-bit bitmap with alpha
-// (the 40-byte info header with the height doubled, blue, green, red and alpha rows bottom-up,
-// then the 1-bit AND mask, set where alpha is below 128) or a PNG file that the caller encoded.
-// The images are written in ascending size; every directory entry says 32 bits, no colour count.
+// (the 40-byte info header with the height doubled, blue, green, red and alpha rows bottom-up, a
+// pixel of alpha 0 black, then the 1-bit AND mask, set where alpha is below 128) or a PNG file that
+// the caller encoded. The directory lists the images in ascending size, every entry 32 bits with
+// no colour count; the PNG images' data comes first, then the bitmaps', each in ascending size.
 #pragma once
 
 #include "encoding/Stream.h"
@@ -40,7 +41,7 @@ struct Icon32Entry
 
 struct Icon32Layout
 {
-    std::vector<Icon32Entry> entries; // in the file's order: ascending size
+    std::vector<Icon32Entry> entries; // in the directory's order: ascending size
     std::uint32_t fileSize = 0;
 };
 

@@ -1,6 +1,7 @@
 // A picture of non-premultiplied 0xAARRGGBB pixels that its owner keeps (a QImage's bits, a
 // vector): rows from the top, a whole number of pixels apart. The full-colour encoders take one,
-// and it decides which pixels an icon's 1-bit mask marks transparent.
+// and it decides which pixels an icon's 1-bit mask marks transparent and how a clear pixel is
+// stored.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,14 @@ inline constexpr std::uint32_t kMaskOpaqueFromAlpha = 128;
 constexpr bool MaskedOut(std::uint32_t argb)
 {
     return (argb >> 24) < kMaskOpaqueFromAlpha;
+}
+
+// A pixel as the full-colour writers store it: one of alpha 0 black, as the 16- and 256-colour
+// icons are black under their mask, so that a reader that draws by the mask alone or drops the
+// alpha shows no colour there; any other pixel as it is.
+constexpr std::uint32_t StoredArgb(std::uint32_t argb)
+{
+    return (argb >> 24) == 0 ? 0 : argb;
 }
 
 class ArgbView

@@ -5,6 +5,8 @@
 // copies all lay their bytes out through these.
 #pragma once
 
+#include "raster/ArgbView.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -83,11 +85,11 @@ inline void WriteIndex(std::uint8_t *row, std::int32_t x, int depth, std::uint32
 }
 
 // Stores non-premultiplied 0xAARRGGBB pixels as a 32-bit row from the start of `row`: blue, green,
-// red, alpha, kBgraSize bytes each.
+// red, alpha, kBgraSize bytes each, a pixel of alpha 0 as black (StoredArgb).
 inline void StoreBgraRow(std::span<std::uint8_t> row, std::span<const std::uint32_t> argb)
 {
     for (std::size_t x = 0; x < argb.size(); ++x)
-        Put32(row, kBgraSize * x, argb[x]);
+        Put32(row, kBgraSize * x, StoredArgb(argb[x]));
 }
 
 // Stores the entries as colour entries (blue, green, red, 0) from the start of `block`, which
