@@ -18,7 +18,9 @@ namespace {
 // list; an image list is a count and as many 8-byte images: the folder's index and the kinds of
 // file (16 bits each), then the offset of image data this program does not use.
 constexpr std::uint16_t kMajorVersion = 1;
-constexpr std::size_t kLargest = 0x7FFFFFFF;
+// Far beyond any theme's (breeze's holds 8,740 files in 330 KB). A cache is copied whole, so a
+// larger file (a sparse one of gigabytes, say) is not read: its folders are listed instead.
+constexpr std::size_t kLargest = 64 * 1024 * 1024;
 
 // Modification time in milliseconds, the precision the desktop's loaders compare at.
 long long ModifiedMs(const struct stat &status)

@@ -271,6 +271,15 @@ TEST_F(IconCacheTest, ADamagedCacheIsListedInstead)
         EXPECT_FALSE(read.CachedFolders().contains(theme)) << what;
         ExpectSameFiles(read, listed);
     }
+    // Sound, but for its size: a cache is copied whole, so one beyond any theme's is not read.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(whole), whole.size());
+    ASSERT_TRUE(file.resize(qint64 { 65 } * 1024 * 1024)); // sparse: zeros after the records
+    file.close();
+    TouchAfter(cachePath, theme, 1);
+    const IconTheme huge(QStringLiteral("Fixture"), fixture.SearchPaths());
+    EXPECT_FALSE(huge.CachedFolders().contains(theme));
+    ExpectSameFiles(huge, listed);
 }
 
 // The cache is read whole when the theme is made: whatever becomes of its file afterwards,
