@@ -9,10 +9,15 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,18 +78,36 @@ QtMessageHandler &HandlerBeforeStart()
     return handler;
 }
 
+// Ends the process, saying in one sentence why there is no window: `why`, then what to do.
+[[noreturn]] void EndWithoutDisplay(const char *why)
+{
+    // Once: the watch and Qt's own end may come at the same moment.
+    static std::mutex saying;
+    saying.lock();
+    std::fprintf(stderr,
+        "glimmerdeck: %s: start GlimmerDeck in a desktop session, or set DISPLAY to a running X "
+        "server (for example \"Xvfb :1 & DISPLAY=:1 glimmerdeck\"); commands such as "
+        "\"glimmerdeck list\" need none.\n",
+        why);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtFatalMsg) {
-        std::fputs("glimmerdeck: there is no display to open the window on: start GlimmerDeck in "
-                   "a desktop session, or set DISPLAY to a running X server (for example "
-                   "\"Xvfb :1 & DISPLAY=:1 glimmerdeck\"); commands such as \"glimmerdeck list\" "
-                   "need none.\n",
-            stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    if (type == QtFatalMsg)
+        EndWithoutDisplay("there is no display to open the window on");
     HeldMessages().push_back({ type, context.category ? context.category : "", text });
+}
+
+// A display that takes the connection and never answers (a stopped X server, a socket nobody
+// serves) would hold the platform's start for ever: past this, the process ends as without one.
+constexpr auto kDisplayAnswerLimit = std::chrono::seconds(5);
+
+std::jthread &PlatformWatch()
+{
+    static std::jthread watch;
+    return watch;
 }
 
 } // namespace
@@ -93,11 +116,20 @@ int &Application::StartingPlatform(int &argc)
 {
     HeldMessages().clear();
     HandlerBeforeStart() = qInstallMessageHandler(HoldMessage);
+    PlatformWatch() = std::jthread([](std::stop_token started) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, started, kDisplayAnswerLimit, [] { return false; });
+        if (!started.stop_requested())
+            EndWithoutDisplay("the display does not answer");
+    });
     return argc;
 }
 
 void Application::PlatformStarted()
 {
+    PlatformWatch() = std::jthread(); // stopped and joined
     qInstallMessageHandler(HandlerBeforeStart());
     std::vector<HeldMessage> held;
     held.swap(HeldMessages());

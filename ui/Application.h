@@ -39,9 +39,10 @@ public:
     static void ShowStartupError(std::exception_ptr error);
 
 private:
-    // Qt ends the process when its platform cannot start (no display, or one that does not
-    // answer). While it starts, such an end says so in one sentence with exit status 1, and
-    // Qt's other messages of that moment are held back; they are passed on once it has started.
+    // Qt ends the process when its platform cannot start (no display), and waits for ever on
+    // one that does not answer. While it starts, either ends the process with one sentence and
+    // exit status 1 (the second after a few seconds), and Qt's other messages of that moment
+    // are held back; they are passed on once it has started.
     static int &StartingPlatform(int &argc);
     static void PlatformStarted();
 

@@ -1,5 +1,7 @@
 #include "DistinctPictures.h"
 
+#include "Descriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -12,23 +14,6 @@
 namespace shell {
 
 namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 constexpr qsizetype kFirstRead = 16 * 1024;
 

@@ -1,6 +1,6 @@
 #include "IconCache.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <cstring>
 
@@ -18,35 +18,39 @@ namespace {
 // list; an image list is a count and as many 8-byte images: the folder's index and the kinds of
 // file (16 bits each), then the offset of image data this program does not use.
 constexpr std::uint16_t kMajorVersion = 1;
-constexpr std::uint32_t kHeaderSize = 12;
+// Far beyond any theme's (breeze's holds 8,740 files in 330 KB). A cache is copied whole, so a
+// larger file (a sparse one of gigabytes, say) is not read: its folders are listed instead.
+constexpr std::size_t kLargest = 64 * 1024 * 1024;
 
-// Modification time in milliseconds, the precision the desktop's loaders compare at; false
-// when there is nothing to stat.
+// Modification time in milliseconds, the precision the desktop's loaders compare at.
+long long ModifiedMs(const struct stat &status)
+{
+    return static_cast<long long>(status.st_mtim.tv_sec) * 1000
+        + status.st_mtim.tv_nsec / 1'000'000;
+}
+
+// The same of `path`; false when there is nothing to stat.
 bool ModifiedMs(const QString &path, long long &ms)
 {
     struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return false;
-    ms = static_cast<long long>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000;
+    ms = ModifiedMs(status);
     return true;
 }
 
 } // namespace
 
 IconCache::IconCache(const QString &themeFolder)
-    : m_file(themeFolder + QLatin1String("/icon-theme.cache"))
+    : m_bytes(
+        FileBytes::Read(themeFolder + QLatin1String("/icon-theme.cache"), kHeaderSize, kLargest))
 {
-    // Only a plain file: opening a pipe of that name would wait for a writer.
-    const QFileInfo info(m_file);
-    if (!info.isFile() || info.size() < kHeaderSize || info.size() > 0x7FFFFFFF
-        || !m_file.open(QIODevice::ReadOnly))
+    if (!m_bytes)
         return;
-    m_size = static_cast<std::uint32_t>(m_file.size());
-    m_data = m_file.map(0, m_size);
-    if (!m_data)
-        return;
+    m_data = m_bytes.Data();
+    m_size = static_cast<std::uint32_t>(m_bytes.Size());
     std::uint16_t major = 0;
-    if (!Read16(0, major) || major != kMajorVersion || !Read32(4, m_hashOffset) || !ReadFolders())
+    if (!Read16(0, major) || major != kMajorVersion || !ReadHashTable() || !ReadFolders())
         return;
     m_usable = IsFresh(themeFolder);
     m_usable = m_usable && IsSound(); // walked as a usable cache
@@ -64,8 +68,8 @@ std::uint32_t IconCache::NameHash(std::string_view name)
 
 bool IconCache::Images(std::uint32_t icon, std::uint32_t &images, std::uint32_t &count) const
 {
-    return Read32(std::uint64_t { icon } + 8, images) && Read32(images, count)
-        && count <= (m_size - images - 4) / 8;
+    return Read32(std::uint64_t { icon } + 8, images) && IsRecordOffset(images)
+        && Read32(images, count) && count <= (m_size - images - 4) / 8;
 }
 
 bool IconCache::IsSound() const
@@ -87,11 +91,19 @@ bool IconCache::Text(std::uint64_t offset, std::string_view &text) const
     return true;
 }
 
+bool IconCache::ReadHashTable()
+{
+    // A cache without buckets cannot be written: it would be read as one without icons.
+    return Read32(4, m_hashOffset) && IsRecordOffset(m_hashOffset)
+        && Read32(m_hashOffset, m_buckets) && m_buckets > 0
+        && m_buckets <= (m_size - m_hashOffset - 4) / 4;
+}
+
 bool IconCache::ReadFolders()
 {
     std::uint32_t folderList = 0;
     std::uint32_t count = 0;
-    if (!Read32(8, folderList) || !Read32(folderList, count)
+    if (!Read32(8, folderList) || !IsRecordOffset(folderList) || !Read32(folderList, count)
         || count > (m_size - folderList - 4) / 4)
         return false;
     m_folders.reserve(count);
@@ -110,8 +122,9 @@ bool IconCache::ReadFolders()
 // a folder changes that folder's time. A listed folder that is gone makes it stale too.
 bool IconCache::IsFresh(const QString &themeFolder) const
 {
-    long long cache = 0, folder = 0;
-    if (!ModifiedMs(m_file.fileName(), cache) || !ModifiedMs(themeFolder, folder) || folder > cache)
+    const long long cache = ModifiedMs(m_bytes.Status());
+    long long folder = 0;
+    if (!ModifiedMs(themeFolder, folder) || folder > cache)
         return false;
     for (const QString &listed : m_folders) {
         if (!ModifiedMs(themeFolder + QLatin1Char('/') + listed, folder) || folder > cache)

@@ -4,9 +4,11 @@
 // hold it and the kinds of file (PNG, SVG, XPM) each has, so that a theme's files are known
 // without listing its folders. Trusted only while it is not older than the theme folder and
 // every folder it lists: a folder changed since the cache was written may hold other files.
+// Read whole into memory of our own, so that the file changing afterwards cannot reach us.
 #pragma once
 
-#include <QFile>
+#include "FileBytes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,9 +23,9 @@ public:
     // The kinds of file of one icon in one folder.
     enum Kind : std::uint16_t { Xpm = 1, Svg = 2, Png = 4 };
 
-    // Opens `themeFolder`/icon-theme.cache. IsUsable() is false when there is none, when it
+    // Reads `themeFolder`/icon-theme.cache. IsUsable() is false when there is none, when it
     // cannot be read or is no cache of a known version, when it is stale, or when any of its
-    // records is damaged.
+    // records is damaged (an offset of the header among them that no cache can have).
     explicit IconCache(const QString &themeFolder);
     IconCache(const IconCache &) = delete;
     IconCache &operator=(const IconCache &) = delete;
@@ -46,12 +48,21 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kHeaderSize = 12;
+
+    // The writer puts every record after the header, at a multiple of 4.
+    static bool IsRecordOffset(std::uint32_t offset)
+    {
+        return offset >= kHeaderSize && offset % 4 == 0;
+    }
 
     // Offsets are widened so that an offset near the end of the range cannot wrap round.
     bool Read16(std::uint64_t offset, std::uint16_t &value) const;
     bool Read32(std::uint64_t offset, std::uint32_t &value) const;
     // The NUL-terminated text at `offset`; false when it runs past the end.
     bool Text(std::uint64_t offset, std::string_view &text) const;
+    // The hash table's offset and count of buckets, where a cache can have them.
+    bool ReadHashTable();
     bool ReadFolders();
     // Walks every record, checking that each read of a look-up stays inside the file.
     bool IsSound() const;
@@ -64,10 +75,11 @@ private:
         std::uint32_t images, std::uint32_t i, std::uint16_t &folder, std::uint16_t &kinds) const;
     bool IsFresh(const QString &themeFolder) const;
 
-    QFile m_file; // kept open while mapped; the map goes with it
-    const uchar *m_data = nullptr;
+    FileBytes m_bytes;
+    const unsigned char *m_data = nullptr;
     std::uint32_t m_size = 0;
     std::uint32_t m_hashOffset = 0;
+    std::uint32_t m_buckets = 0;
     std::vector<QString> m_folders;
     bool m_usable = false;
 };
@@ -101,18 +113,15 @@ template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
 {
     if (!m_usable)
         return false;
-    std::uint32_t buckets = 0;
-    if (!Read32(m_hashOffset, buckets) || buckets > (m_size - m_hashOffset) / 4)
-        return false;
     // Every icon record takes 12 bytes, so a chain longer than the file can hold goes round in
     // a loop.
     std::uint32_t budget = m_size / 12;
-    for (std::uint32_t b = 0; b < buckets; ++b) {
+    for (std::uint32_t b = 0; b < m_buckets; ++b) {
         std::uint32_t icon = 0;
         if (!Read32(m_hashOffset + 4 + 4 * std::uint64_t { b }, icon))
             return false;
         while (icon != kNone) {
-            if (budget-- == 0)
+            if (budget-- == 0 || !IsRecordOffset(icon))
                 return false;
             std::uint32_t next = 0, nameOffset = 0, images = 0, count = 0;
             std::string_view name;
@@ -136,12 +145,9 @@ void IconCache::ForEachFolderOf(std::string_view name, Visit &&visit) const
 {
     if (!m_usable)
         return;
-    // Sound, as the constructor checked; still bounded, should the mapped file change under us.
-    std::uint32_t buckets = 0;
-    if (!Read32(m_hashOffset, buckets) || buckets == 0)
-        return;
+    // Sound, as the constructor checked; the reads stay checked all the same.
     std::uint32_t icon = kNone;
-    Read32(m_hashOffset + 4 + 4 * std::uint64_t { NameHash(name) % buckets }, icon);
+    Read32(m_hashOffset + 4 + 4 * std::uint64_t { NameHash(name) % m_buckets }, icon);
     for (std::uint32_t budget = m_size / 12; icon != kNone && budget > 0; --budget) {
         std::uint32_t next = kNone, nameOffset = 0;
         std::string_view found;

@@ -1,8 +1,8 @@
 // A freedesktop icon theme read straight from its folders: the index.theme chain (the theme,
 // what it inherits, hicolor last) and every icon file of it, so that a look-up is a search in
 // memory and never touches the disk. A theme folder's files are known from its icon-theme.cache
-// while that is fresh (the cache stays mapped, and a name's files are taken from it when the
-// name is first asked for), else by listing, once, the directories its index declares.
+// while that is fresh (the cache is read whole and kept, and a name's files are taken from it when
+// the name is first asked for), else by listing, once, the directories its index declares.
 #pragma once
 
 #include "IconCache.h"

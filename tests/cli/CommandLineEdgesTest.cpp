@@ -1,7 +1,7 @@
 // The command line at the edges, through the real executable: names that are not UTF-8,
 // standard output as the file, links planted in an export folder, hostile icon names, themes
 // that give nothing, pictures that cannot be read, a standard output that takes nothing, and no
-// display at all.
+// display at all, or one that never answers.
 #include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "SaveFolder.h"
@@ -15,15 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstddef>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <netinet/in.h>
 #include <optional>
 #include <pty.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -496,6 +503,82 @@ TEST_F(CommandLineEdgesTest, WithoutADisplayTheWindowSaysSoAndCommandsRun)
         ASSERT_TRUE(listed.finished) << display;
         EXPECT_EQ(listed.exitCode, 0) << Text(listed.err);
         EXPECT_EQ(listed.out.count('\n'), s_catalogue->Count());
+    }
+}
+
+// A socket where an X server would be that takes connections and never answers, as a stopped
+// server's does: over TCP on 127.0.0.1:6000+N, or the local socket "@/tmp/.X11-unix/XN" in the
+// abstract namespace (which X clients try first), so that nothing is made on disk.
+class SilentDisplay
+{
+public:
+    enum Kind { Tcp, Local };
+
+    explicit SilentDisplay(Kind kind)
+    {
+        for (int number = 151; number < 400 && m_fd < 0; ++number) {
+            const int fd = ::socket(kind == Tcp ? AF_INET : AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return;
+            bool bound = false;
+            if (kind == Tcp) {
+                sockaddr_in address = {};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                bound
+                    = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+            } else {
+                sockaddr_un address = {};
+                address.sun_family = AF_UNIX;
+                const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+                std::copy(name.begin(), name.end(), address.sun_path + 1); // abstract: a NUL first
+                bound
+                    = ::bind(fd, reinterpret_cast<const sockaddr *>(&address),
+                          static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
+                    == 0;
+            }
+            if (bound && ::listen(fd, 8) == 0) {
+                m_fd = fd;
+                m_display = (kind == Tcp ? "127.0.0.1:" : ":") + std::to_string(number);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~SilentDisplay()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SilentDisplay(const SilentDisplay &) = delete;
+    SilentDisplay &operator=(const SilentDisplay &) = delete;
+
+    // DISPLAY naming it; empty when no socket could be made.
+    const std::string &Display() const { return m_display; }
+
+private:
+    int m_fd = -1;
+    std::string m_display;
+};
+
+// The window waits a few seconds for a display that takes the connection, then says that it
+// does not answer, in one sentence, with exit status 1 (the run gives up on it after a minute).
+TEST_F(CommandLineEdgesTest, ADisplayThatNeverAnswersEndsTheWindowWithASentence)
+{
+    for (const SilentDisplay::Kind kind : { SilentDisplay::Tcp, SilentDisplay::Local }) {
+        const SilentDisplay display(kind);
+        ASSERT_FALSE(display.Display().empty()) << "no free display number";
+        CommandRun run(kProgram, s_theme->SearchPaths().first());
+        run.Set(QStringLiteral("DISPLAY"), QString::fromStdString(display.Display()));
+        run.Set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const CommandResult window = run.RunBytes({});
+        ASSERT_TRUE(window.finished) << display.Display();
+        EXPECT_EQ(window.exitCode, 1) << display.Display();
+        EXPECT_EQ(window.err.count('\n'), 1) << Text(window.err);
+        EXPECT_TRUE(window.err.startsWith("glimmerdeck: the display does not answer: start "
+                                          "GlimmerDeck in a desktop session"))
+            << Text(window.err);
     }
 }
 

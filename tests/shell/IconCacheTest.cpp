@@ -15,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace shell {
 namespace {
@@ -229,22 +234,79 @@ TEST_F(IconCacheTest, ADamagedCacheIsListedInstead)
     const IconTheme listed(
         QStringLiteral("Fixture"), fixture.SearchPaths(), IconTheme::Caches::Ignore);
 
-    std::vector<QByteArray> damaged { whole.left(whole.size() / 2), whole.left(11), QByteArray(),
-        QByteArray(whole.size(), '\xff'), QByteArray("\0\x02\0\0", 4) + whole.mid(4) };
-    // Each number of the header pointing past the end.
-    for (int at : { 4, 8 }) {
+    // `whole` with the big-endian word at `at` set to `value`.
+    const auto withWord = [&whole](int at, quint32 value) {
         QByteArray bytes = whole;
-        bytes.replace(at, 4, QByteArray("\x7f\xff\xff\xf0", 4));
-        damaged.push_back(bytes);
+        const char word[4] = { static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value) };
+        return bytes.replace(at, 4, QByteArray(word, 4));
+    };
+    std::vector<std::pair<std::string, QByteArray>> damaged { { "cut in half",
+                                                                  whole.left(whole.size() / 2) },
+        { "cut inside the header", whole.left(11) }, { "empty", QByteArray() },
+        { "all ones", QByteArray(whole.size(), '\xff') },
+        { "another version", QByteArray("\0\x02\0\0", 4) + whole.mid(4) } };
+    // Each offset of the header where no cache can have it: past the end, at the end, inside
+    // the header, off the 4-byte grid the writer keeps. The hash offset 2 reads a count of no
+    // buckets there, as one at a word of zeros does: a cache that would hold no icons at all.
+    qsizetype zeros = 12;
+    while (zeros + 4 <= whole.size() && whole.mid(zeros, 4) != QByteArray(4, '\0'))
+        zeros += 4;
+    ASSERT_LT(zeros, whole.size()) << "a word of zeros after the header";
+    const auto size = static_cast<quint32>(whole.size());
+    const auto zero = static_cast<quint32>(zeros);
+    for (const int at : { 4, 8 }) {
+        for (const quint32 offset : { 0x7ffffff0u, size, size - 2, 0u, 2u, 4u, 13u, zero + 1 }) {
+            damaged.emplace_back("offset " + std::to_string(offset) + " at " + std::to_string(at),
+                withWord(at, offset));
+        }
     }
-    for (const QByteArray &bytes : damaged) {
+    damaged.emplace_back("a hash table of no buckets", withWord(4, zero));
+    for (const auto &[what, bytes] : damaged) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
         file.close();
         TouchAfter(cachePath, theme, 1);
         const IconTheme read(QStringLiteral("Fixture"), fixture.SearchPaths());
-        EXPECT_FALSE(read.CachedFolders().contains(theme)) << bytes.size();
+        EXPECT_FALSE(read.CachedFolders().contains(theme)) << what;
         ExpectSameFiles(read, listed);
+    }
+    // Sound, but for its size: a cache is copied whole, so one beyond any theme's is not read.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(whole), whole.size());
+    ASSERT_TRUE(file.resize(qint64 { 65 } * 1024 * 1024)); // sparse: zeros after the records
+    file.close();
+    TouchAfter(cachePath, theme, 1);
+    const IconTheme huge(QStringLiteral("Fixture"), fixture.SearchPaths());
+    EXPECT_FALSE(huge.CachedFolders().contains(theme));
+    ExpectSameFiles(huge, listed);
+}
+
+// The cache is read whole when the theme is made: whatever becomes of its file afterwards,
+// cut short, emptied or overwritten in place, the theme finds what it found before and
+// nothing faults.
+TEST_F(IconCacheTest, ACacheChangedAfterItWasReadIsHarmless)
+{
+    CatalogueFixture fixture;
+    const QString theme = fixture.path.Absolute(QStringLiteral("Fixture"));
+    BuildCache(theme);
+    const QString cachePath = theme + QLatin1String("/icon-theme.cache");
+    const IconTheme listed(
+        QStringLiteral("Fixture"), fixture.SearchPaths(), IconTheme::Caches::Ignore);
+    const qint64 size = QFileInfo(cachePath).size();
+    for (const qint64 cut : { qint64 { 0 }, qint64 { 12 }, size / 2 }) {
+        SCOPED_TRACE(cut);
+        BuildCache(theme);
+        const IconTheme cached(QStringLiteral("Fixture"), fixture.SearchPaths());
+        ASSERT_TRUE(cached.CachedFolders().contains(theme));
+        // In place, as a truncate does: the same file, shorter, then other bytes in it.
+        ASSERT_EQ(::truncate(QFile::encodeName(cachePath).constData(), cut), 0);
+        ExpectSameFiles(cached, listed);
+        QFile file(cachePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(QByteArray(size, '\xff')), size);
+        file.close();
+        ExpectSameFiles(cached, listed);
     }
 }
 
