@@ -98,6 +98,10 @@ bool ReadThrough(PngRead &read, png_uint_32 mostSide)
 
 QString PngProblem(const QByteArray &bytes, int mostSide)
 {
+    constexpr std::size_t kSignature = 8;
+    if (bytes.size() < static_cast<qsizetype>(kSignature)
+        || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, kSignature) != 0)
+        return QStringLiteral("not a PNG file");
     PngRead read { reinterpret_cast<const unsigned char *>(bytes.constData()),
         static_cast<std::size_t>(bytes.size()), 0, false, nullptr, {} };
     if (ReadThrough(read, static_cast<png_uint_32>(mostSide)))

@@ -50,22 +50,6 @@ QByteArray RedPng(int width = 4, int height = 4)
     return testsupport::PngBytes(red);
 }
 
-QByteArray Gzip(const QByteArray &bytes)
-{
-    QByteArray packed(
-        static_cast<qsizetype>(compressBound(static_cast<uLong>(bytes.size()))) + 32, '\0');
-    z_stream stream {};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    deflate(&stream, Z_FINISH);
-    packed.truncate(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return packed;
-}
-
 // A PNG header of width x height pixels with a little data: libpng learns its size first.
 QByteArray HugePng(int side)
 {
@@ -184,7 +168,7 @@ const Planted kPlanted[] = {
     // Compressed, under the name of a plain one.
     { "CompressedSvgNamingItself", "application-pdf.svg",
         [](const QString &folder) {
-            return Gzip(Svg(Image(QFile::encodeName(folder)
+            return testsupport::GzipBytes(Svg(Image(QFile::encodeName(folder)
                 + "/GdCliHostile/scalable/mimetypes/application-pdf.svg")));
         },
         kBlue, "the files it names are left out of its picture" },
