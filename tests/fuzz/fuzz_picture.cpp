@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+// fontconfig, which Qt asks for the font of an SVG's text, keeps what it allocates once for the
+// process: not a leak of the picture's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     return fuzzing::Start(argc, argv);

@@ -62,6 +62,13 @@ TEST_P(PictureFileTest, IsDrawnOrRefusedWithItsReason)
     EXPECT_EQ(printed, "");
 }
 
+// A PNG whose sRGB chunk names no rendering intent: libpng warns, and reads it all the same.
+QByteArray WithAWarning()
+{
+    QFile file(QStringLiteral(GLIMMERDECK_PICTURE_FUZZ_CORPUS "/png-with-a-warning"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray WithDamagedHeader()
 {
     QByteArray png = RedPng();
@@ -73,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureFileTest,
     ::testing::Values(FileCase { "Png", "a.png", RedPng(), true, "" },
         FileCase { "PngNamedAsSvg", "a.svg", RedPng(), true, "" },
         FileCase { "SvgNamedAsPng", "a.png", Svg({}), true, "" },
+        FileCase { "PngWithAWarning", "a.png", WithAWarning(), true, "" },
         FileCase { "PngDamaged", "a.png", WithDamagedHeader(), false, "IHDR: CRC error" },
         FileCase { "PngCutShort", "a.png", RedPng().left(50), false,
             "the file ends before the picture does" },
