@@ -1,6 +1,6 @@
-// A PNG read through to its end by libpng before Qt decodes it. Qt leaves libpng's errors to
-// its default handler, which prints them on standard error; read here first, a file libpng
-// fails on is refused with libpng's own words instead, and Qt only ever reads whole pictures.
+// A PNG checked before Qt decodes it. Qt leaves libpng's errors to its default handler, which
+// prints them on standard error; a file whose chunks are cut short or damaged, or whose header
+// libpng refuses, is refused here first with words of our own, without decoding a row.
 #pragma once
 
 #include <QByteArray>
@@ -8,9 +8,10 @@
 
 namespace shell {
 
-// Why the PNG in `bytes` cannot be drawn: libpng's error, or its size when a side is larger
-// than `mostSide` (found from the header, before anything is decoded). Empty when libpng reads
-// it whole.
+// Why the PNG in `bytes` cannot be drawn: a chunk cut short or failing its checksum, a header
+// libpng refuses, or its size when a side is larger than `mostSide`. Empty when its chunks are
+// whole and its header sound. The compressed rows are left to the decoder: a stream damaged
+// under valid checksums is what a hand-made file can still bring to libpng.
 QString PngProblem(const QByteArray &bytes, int mostSide);
 
 } // namespace shell
