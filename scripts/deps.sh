@@ -1,9 +1,10 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing. Run
 # by itself (scripts/deps.sh), it installs what building, installing and packaging need.
-# Build and run: the toolchain, Qt 6, the MIME database, an icon theme and fonts.
+# Build and run: the toolchain, Qt 6, libpng and zlib (pictures are checked with them before Qt
+# decodes them), the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-qpa-plugins libpng-dev zlib1g-dev
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev

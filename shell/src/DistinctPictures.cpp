@@ -21,18 +21,26 @@ constexpr qsizetype kFirstRead = 16 * 1024;
 
 // Read with the system's calls: a theme's de-duplication reads many small files, and a file
 // object would ask for each file's status and read it in two goes more.
-std::optional<QByteArray> ReadPictureBytes(const QString &path, std::optional<std::uintmax_t> size)
+std::optional<QByteArray> ReadPictureBytes(
+    const QString &path, std::optional<std::uintmax_t> size, int *error)
 {
+    const auto failed = [error](int number) {
+        if (error)
+            *error = number;
+        return std::nullopt;
+    };
     // Not blocking: opening a pipe named like a picture must not wait for a writer.
     const Descriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
-        return std::nullopt;
+        return failed(errno);
     // A size told comes from the file's status, which said it is a plain file; else it is asked.
     if (!size) {
         struct stat status = {};
-        if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-            return std::nullopt;
+        if (::fstat(file.Get(), &status) != 0)
+            return failed(errno);
+        if (!S_ISREG(status.st_mode))
+            return failed(0);
         size = static_cast<std::uintmax_t>(status.st_size);
     }
     constexpr auto kMost = static_cast<std::uintmax_t>(std::numeric_limits<qsizetype>::max() / 2);
@@ -43,7 +51,7 @@ std::optional<QByteArray> ReadPictureBytes(const QString &path, std::optional<st
     for (;;) {
         if (used == bytes.size()) {
             if (bytes.size() > std::numeric_limits<qsizetype>::max() / 4)
-                return std::nullopt;
+                return failed(EFBIG);
             bytes.resize(bytes.size() * 2);
         }
         const qsizetype room = bytes.size() - used;
@@ -51,7 +59,7 @@ std::optional<QByteArray> ReadPictureBytes(const QString &path, std::optional<st
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return failed(errno);
         }
         used += got;
         // The end: nothing more, or just the size told and less than asked for.

@@ -15,9 +15,11 @@ namespace shell {
 
 // The bytes of a picture file; nothing when it cannot be read, so that an unreadable file is
 // never taken for another. `size`, where the caller knows it from the file's status (a plain
-// file's), lets the file be read in one go; else the status is asked for.
+// file's), lets the file be read in one go; else the status is asked for, and anything but a
+// plain file is refused. `error`, where given, is set to why not: the system's error number, or
+// 0 for a file that is not a plain one.
 std::optional<QByteArray> ReadPictureBytes(
-    const QString &path, std::optional<std::uintmax_t> size = std::nullopt);
+    const QString &path, std::optional<std::uintmax_t> size = std::nullopt, int *error = nullptr);
 
 class DistinctPictures
 {

@@ -1,11 +1,9 @@
 #include "PictureCache.h"
 
-#include "shell/ImageCatalogue.h"
-#include "shell/PictureFile.h"
+#include "PictureLoad.h"
 
-#include <QFileInfo>
-#include <QImageIOHandler>
-#include <QImageReader>
+#include "shell/ImageCatalogue.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -20,45 +18,15 @@ ImageCatalogue::UnreadableListener &Unreadable()
     return listener;
 }
 
-// Vector pictures are drawn at the size they are fitted to.
-QImage ReadFitted(QImageReader &reader, int size)
-{
-    const QSize natural = reader.size();
-    if (natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize fitted = natural.scaled(size, size, Qt::KeepAspectRatio);
-        if (fitted != natural && !fitted.isEmpty())
-            reader.setScaledSize(fitted);
-    }
-    return reader.read();
-}
-
 // The picture in `path` fitted into size x size, aspect kept. Null when the file is not a
-// picture Qt can read.
+// picture that can be drawn; the listener hears of that, and of a picture drawn without the
+// files it names.
 QImage LoadPicture(const QString &path, int size)
 {
-    // Only a plain file (links followed): reading a pipe would wait for a writer.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    QImageReader reader;
-    ReadAsNamed(reader, path);
-    QImage image = ReadFitted(reader, size);
-    QString reason = reader.errorString();
-    if (image.isNull()) {
-        // Not what its name says: Qt finds out what it is.
-        QImageReader detecting(path);
-        image = ReadFitted(detecting, size);
-        if (detecting.error() != QImageReader::UnsupportedFormatError)
-            reason = detecting.errorString();
-    }
-    if (image.isNull()) {
-        if (Unreadable())
-            Unreadable()(path, reason);
-        return {};
-    }
-    const QSize fitted = image.size().scaled(size, size, Qt::KeepAspectRatio);
-    if (fitted != image.size() && !fitted.isEmpty())
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    LoadedPicture loaded = LoadPictureFile(path, size);
+    if (!loaded.problem.isEmpty() && !path.isEmpty() && Unreadable())
+        Unreadable()(path, loaded.problem);
+    return std::move(loaded.image);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace testsupport {
 namespace {
@@ -51,6 +52,27 @@ QByteArray PngBytes(const QImage &image)
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         throw std::runtime_error("cannot encode a PNG");
     return bytes;
+}
+
+QByteArray GzipBytes(const QByteArray &bytes)
+{
+    z_stream stream {};
+    if (deflateInit2(
+            &stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        throw std::runtime_error("cannot start gzip");
+    QByteArray packed(
+        static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    packed.truncate(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("cannot gzip");
+    return packed;
 }
 
 SearchPath::SearchPath() : m_path(QFileInfo(m_dir.path()).canonicalFilePath())

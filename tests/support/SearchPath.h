@@ -32,6 +32,8 @@ std::vector<ThemeDir> FixedDirs(const std::vector<int> &sizes, const QStringList
 
 // `image` in PNG.
 QByteArray PngBytes(const QImage &image);
+// `bytes` compressed as gzip does (one member).
+QByteArray GzipBytes(const QByteArray &bytes);
 
 class SearchPath
 {

@@ -11,11 +11,17 @@
 
 namespace shell {
 
+// The format the suffix of `path` names.
+inline QByteArray NamedFormat(const QString &path)
+{
+    return QFileInfo(path).suffix().toLatin1();
+}
+
 // Points `reader` at `path`, with the format its suffix names and detection off.
 inline void ReadAsNamed(QImageReader &reader, const QString &path)
 {
     reader.setFileName(path);
-    reader.setFormat(QFileInfo(path).suffix().toLatin1());
+    reader.setFormat(NamedFormat(path));
     reader.setAutoDetectImageFormat(false);
 }
 
