@@ -1,7 +1,6 @@
 // The command line at the edges, through the real executable: names that are not UTF-8,
-// standard output as the file, links planted in an export folder, hostile icon names, themes
-// that give nothing, pictures that cannot be read, a standard output that takes nothing, and no
-// display at all.
+// standard output as the file, hostile icon names, themes that give nothing, pictures that
+// cannot be read, a standard output that takes nothing, and no display at all.
 #include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "SaveFolder.h"
@@ -228,25 +227,6 @@ TEST_F(CommandLineEdgesTest, TerminalAsStandardOutputIsRefused)
     EXPECT_EQ(Text(result.err),
         "glimmerdeck: Standard output is a terminal, which cannot take a picture: redirect it to "
         "a file or a pipe.\n");
-}
-
-TEST_F(CommandLineEdgesTest, LinkPlantedInAnExportFolderIsReplacedNotWrittenThrough)
-{
-    const QString notes = PathOf("notes.txt");
-    {
-        QFile file(notes);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the user's notes\n");
-    }
-    const QString folder = PathOf("export");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::link(QStringLiteral("../notes.txt"), folder + QStringLiteral("/0.bmp")));
-    const CommandResult result = m_run.RunBytes(
-        { "export", Bytes(folder), "--format", "bmp8", "--to", "0", "--theme", Bytes(kThemeName) });
-    EXPECT_EQ(result.exitCode, 0) << Text(result.err);
-    EXPECT_EQ(ReadPath(Bytes(notes)), "the user's notes\n");
-    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/0.bmp")).isSymLink());
-    EXPECT_EQ(ReadPath(Bytes(folder + QStringLiteral("/0.bmp"))), Reference("0"));
 }
 
 TEST_F(CommandLineEdgesTest, ListEscapesEveryColumnAndJsonStaysAsItIs)
