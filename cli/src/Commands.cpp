@@ -76,12 +76,22 @@ public:
                           .arg(Count() - 1));
     }
 
-    // Picture `index` in `format`, as the window's save buttons write it.
+    // Picture `index` in `format`, as the window's save buttons write it. A write that a
+    // signal gave up ends the process as the signal would have, without a message.
     void Write(int index, const formats::Format &format, const formats::Options &options,
-        const std::filesystem::path &path) const
+        const output::Destination &destination) const
     {
-        if (!formats::Save(format, formats::Pictures { m_catalogue, m_lists.large, m_lists.small },
-                index, options, path))
+        bool written = false;
+        try {
+            written = formats::Save(format,
+                formats::Pictures { m_catalogue, m_lists.large, m_lists.small }, index, options,
+                destination);
+        } catch (...) {
+            if (Interruption::Requested())
+                Interruption::Obey();
+            throw;
+        }
+        if (!written)
             throw Reported();
     }
 
@@ -261,27 +271,25 @@ void Export(const Request &request)
         pictures.CheckIndex(to);
     if (from > to && count > 0)
         throw Failure(QStringLiteral("--from %1 comes after --to %2.").arg(from).arg(to));
-    std::error_code folderError;
-    std::filesystem::create_directories(request.path, folderError);
-    if (folderError || !std::filesystem::is_directory(request.path, folderError))
-        throw Failure("Cannot create folder " + request.path.native());
+    // Opened once: every file is made in this folder, whatever takes its name meanwhile.
+    const output::OpenFolder folder(request.path);
 
     // Names sort as numbers: every index as wide as the largest.
     const int width = static_cast<int>(QString::number(qMax(count - 1, 0)).size());
     const int total = qMax(to - from + 1, 0);
-    // The files' names are made up here: a link found at one is replaced, not followed.
-    formats::Options options = request.options;
-    options.madeUpName = true;
     const Interruption interruption;
     Progress progress(total);
     for (int index = from; index <= to; ++index) {
         if (Interruption::Requested())
             Interruption::Obey();
-        const std::filesystem::path path = request.path
-            / (QString::number(index).rightJustified(width, u'0').toStdString()
+        // The names are the export's own: whatever is found at one is replaced, never written
+        // through.
+        const output::Destination destination(folder,
+            QString::number(index).rightJustified(width, u'0').toStdString()
                 + std::string(request.format->extension));
+        const std::filesystem::path &path = destination.Path();
         try {
-            pictures.Write(index, *request.format, options, path);
+            pictures.Write(index, *request.format, request.options, destination);
         } catch (const Reported &) {
             throw ExportStopped({}, path, index - from);
         } catch (const std::bad_alloc &) {

@@ -77,7 +77,7 @@ bool WriteIcon(const Format *row, raster::HIcon icon, const std::filesystem::pat
 }
 
 bool Save(const Format &row, const Pictures &pictures, int index, const Options &options,
-    const std::filesystem::path &path)
+    const output::Destination &destination)
 {
     // A size of its own: the catalogue drawn at it, as the lists draw theirs.
     shell::ImageList sized;
@@ -88,7 +88,6 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
         from.small = &sized;
     }
     const shell::ImageList *list = options.small ? from.small : from.large;
-    const output::Links links = options.madeUpName ? output::Links::Replace : output::Links::Follow;
     const int side = list ? list->Width() : 0;
 
     switch (row.recipe) {
@@ -96,26 +95,24 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
         raster::Bitmap bitmap;
         PrepareBitmap(&row, bitmap);
         DrawBitmap(list, index, bitmap);
-        output::WriteBitmapFile(bitmap, path, links);
+        output::WriteBitmapFile(bitmap, destination);
         return true;
     }
     case Recipe::Icon: {
         const raster::UniqueIcon icon = MakeIcon(from, index);
-        return output::WriteIconFile(icon.get(), row.colours, path, links);
+        return output::WriteIconFile(icon.get(), row.colours, destination);
     }
     case Recipe::Png: {
         const std::vector<std::uint8_t> bytes = EncodePng(Picture(from, index, side));
-        output::WriteFile(
-            path, [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); },
-            links);
+        output::WriteFile(destination,
+            [&](encoding::OutputStream &stream) { encoding::WriteBuffer(stream, bytes); });
         return true;
     }
     case Recipe::Bitmap32: {
         const QImage picture = Picture(from, index, side);
-        output::WriteFile(
-            path,
-            [&](encoding::OutputStream &stream) { encoding::WriteBitmap32(View(picture), stream); },
-            links);
+        output::WriteFile(destination, [&](encoding::OutputStream &stream) {
+            encoding::WriteBitmap32(View(picture), stream);
+        });
         return true;
     }
     case Recipe::IconSizes: {
@@ -143,9 +140,8 @@ bool Save(const Format &row, const Pictures &pictures, int index, const Options 
             else
                 images.emplace_back(View(*next++));
         }
-        output::WriteFile(
-            path, [&](encoding::OutputStream &stream) { encoding::WriteIcon32(images, stream); },
-            links);
+        output::WriteFile(destination,
+            [&](encoding::OutputStream &stream) { encoding::WriteIcon32(images, stream); });
         return true;
     }
     }

@@ -9,17 +9,16 @@
 
 namespace output {
 
-void WriteBitmapFile(const raster::Bitmap &bitmap, const std::filesystem::path &path, Links links)
+void WriteBitmapFile(const raster::Bitmap &bitmap, const Destination &destination)
 {
-    SafeFile file(path, links);
+    SafeFile file(destination);
     encoding::WriteBitmap(bitmap, file);
     file.Commit();
 }
 
-bool WriteIconFile(
-    raster::HIcon icon, std::int32_t colours, const std::filesystem::path &path, Links links)
+bool WriteIconFile(raster::HIcon icon, std::int32_t colours, const Destination &destination)
 {
-    SafeFile file(path, links);
+    SafeFile file(destination);
     // Without a commit no file is left and an existing one is kept as it was.
     if (!encoding::SaveToStream(file, icon, colours))
         return false;
@@ -27,10 +26,10 @@ bool WriteIconFile(
     return true;
 }
 
-void WriteFile(const std::filesystem::path &path,
-    const std::function<void(encoding::OutputStream &)> &write, Links links)
+void WriteFile(
+    const Destination &destination, const std::function<void(encoding::OutputStream &)> &write)
 {
-    SafeFile file(path, links);
+    SafeFile file(destination);
     write(file);
     file.Commit();
 }

@@ -1,7 +1,7 @@
 // The command line at the edges, through the real executable: names that are not UTF-8,
-// standard output as the file, links planted in an export folder, hostile icon names, themes
-// that give nothing, pictures that cannot be read, a standard output that takes nothing, and no
-// display at all, or one that never answers.
+// standard output as the file, hostile icon names, themes that give nothing, pictures that
+// cannot be read, a standard output that takes nothing, and no display at all, or one that never
+// answers.
 #include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "SaveFolder.h"
@@ -300,25 +300,6 @@ TEST_P(TerminalTest, TerminalAsStandardOutputIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Names, TerminalTest,
     ::testing::Values("-", "/dev/stdout", "/proc/self/fd/1", "/dev/./stdout", "@tty"));
-
-TEST_F(CommandLineEdgesTest, LinkPlantedInAnExportFolderIsReplacedNotWrittenThrough)
-{
-    const QString notes = PathOf("notes.txt");
-    {
-        QFile file(notes);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the user's notes\n");
-    }
-    const QString folder = PathOf("export");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::link(QStringLiteral("../notes.txt"), folder + QStringLiteral("/0.bmp")));
-    const CommandResult result = m_run.RunBytes(
-        { "export", Bytes(folder), "--format", "bmp8", "--to", "0", "--theme", Bytes(kThemeName) });
-    EXPECT_EQ(result.exitCode, 0) << Text(result.err);
-    EXPECT_EQ(ReadPath(Bytes(notes)), "the user's notes\n");
-    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/0.bmp")).isSymLink());
-    EXPECT_EQ(ReadPath(Bytes(folder + QStringLiteral("/0.bmp"))), Reference("0"));
-}
 
 TEST_F(CommandLineEdgesTest, ListEscapesEveryColumnAndJsonStaysAsItIs)
 {

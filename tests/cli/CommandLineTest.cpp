@@ -15,11 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -304,35 +302,6 @@ TEST_F(CommandLineTest, ExportOnATerminalShowsItsProgress)
     EXPECT_TRUE(shown.contains("\r1/4 [")) << Text(shown);
     EXPECT_TRUE(shown.contains("\r4/4 [" + full + "]")) << Text(shown);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
-}
-
-// Ctrl+C ends an export between two files: every file left is whole, no temporary file stays.
-TEST_F(CommandLineTest, InterruptedExportLeavesOnlyWholeFiles)
-{
-    constexpr int kPictures = 3000;
-    const auto many = FixtureTheme::Numbered(QStringLiteral("GdCliInterrupt"), kPictures, 32);
-    const CommandRun run(kProgram, many->SearchPaths().first());
-    const QString folder = PathOf("interrupted");
-    QProcess process;
-    run.Start(process,
-        { QStringLiteral("export"), folder, QStringLiteral("--format"), QStringLiteral("ico256"),
-            QStringLiteral("--theme"), QStringLiteral("GdCliInterrupt") });
-    ASSERT_TRUE(process.waitForStarted());
-    const QDir dir(folder);
-    for (int i = 0; i < 3000 && dir.entryList(QDir::Files).size() < 20; ++i)
-        QThread::msleep(5);
-    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as a shell expects
-
-    const QStringList left
-        = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    EXPECT_GE(left.size(), 20);
-    EXPECT_LT(left.size(), kPictures);
-    for (const QString &name : left) {
-        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
-        EXPECT_EQ(QFileInfo(dir.filePath(name)).size(), 2238) << name.toStdString();
-    }
 }
 
 // --- errors ------------------------------------------------------------------------------------

@@ -104,14 +104,25 @@ ExecStrings CommandRun::Envp() const
 
 CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, int output) const
 {
+    const std::unique_ptr<RunningCommand> running = StartBytes(arguments, output);
+    return running ? running->Finish() : CommandResult();
+}
+
+std::unique_ptr<RunningCommand> CommandRun::StartBytes(
+    const std::vector<std::string> &arguments, int output) const
+{
     const ExecStrings argv = Argv(arguments);
     const ExecStrings envp = Envp();
 
-    CommandResult result;
     int out[2] = { -1, -1 };
     int err[2] = { -1, -1 };
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        return result;
+    if ((output == kPipe && pipe2(out, O_CLOEXEC) != 0) || pipe2(err, O_CLOEXEC) != 0) {
+        for (const int fd : { out[0], out[1] }) {
+            if (fd >= 0)
+                close(fd);
+        }
+        return nullptr;
+    }
     const pid_t child = fork();
     if (child == 0) {
         const int devNull = open("/dev/null", O_RDONLY);
@@ -124,12 +135,35 @@ CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, in
         execve(argv.Get()[0], argv.Get(), envp.Get());
         _exit(127);
     }
-    close(out[1]);
-    close(err[1]);
-    pollfd ends[2] = { { out[0], POLLIN, 0 }, { err[0], POLLIN, 0 } };
+    for (const int fd : { out[1], err[1] }) {
+        if (fd >= 0)
+            close(fd);
+    }
+    if (child < 0) {
+        for (const int fd : { out[0], err[0] }) {
+            if (fd >= 0)
+                close(fd);
+        }
+        return nullptr;
+    }
+    return std::make_unique<RunningCommand>(child, out[0], err[0]);
+}
+
+RunningCommand::~RunningCommand()
+{
+    if (m_pid > 0)
+        Finish(0);
+}
+
+CommandResult RunningCommand::Finish(int timeoutMs)
+{
+    CommandResult result;
+    if (m_pid <= 0)
+        return result;
+    pollfd ends[2] = { { m_out, POLLIN, 0 }, { m_err, POLLIN, 0 } };
     QByteArray *into[2] = { &result.out, &result.err };
-    int open = 2;
-    while (open > 0 && poll(ends, 2, 60000) > 0) {
+    int open = (m_out >= 0 ? 1 : 0) + (m_err >= 0 ? 1 : 0);
+    while (open > 0 && poll(ends, 2, timeoutMs) > 0) {
         for (int i = 0; i < 2; ++i) {
             if (ends[i].fd < 0 || ends[i].revents == 0)
                 continue;
@@ -144,17 +178,23 @@ CommandResult CommandRun::RunBytes(const std::vector<std::string> &arguments, in
             }
         }
     }
-    if (open > 0 && child > 0)
-        kill(child, SIGKILL); // it did not end in time
+    if (open > 0)
+        kill(m_pid, SIGKILL); // it did not end in time
     for (const pollfd &end : ends) {
         if (end.fd >= 0)
             close(end.fd);
     }
+    m_out = m_err = -1;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.finished = true;
-        result.exitCode = WEXITSTATUS(status);
+    if (waitpid(m_pid, &status, 0) == m_pid) {
+        if (WIFEXITED(status)) {
+            result.finished = true;
+            result.exitCode = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.signal = WTERMSIG(status);
+        }
     }
+    m_pid = -1;
     return result;
 }
 

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -19,6 +21,7 @@ struct CommandResult
 {
     bool finished = false; // false: it did not end in time, or it died of a signal
     int exitCode = -1;
+    int signal = 0; // the signal it died of (SIGKILL when it did not end in time)
     QByteArray out;
     QByteArray err;
 };
@@ -36,6 +39,26 @@ public:
 private:
     std::vector<QByteArray> m_strings;
     std::vector<char *> m_pointers;
+};
+
+// A program started from bytes, not waited for yet; killed and waited for when it goes.
+class RunningCommand
+{
+public:
+    // `out`, `err`: the read ends of its standard output (-1 when it goes elsewhere) and error.
+    RunningCommand(pid_t pid, int out, int err) : m_pid(pid), m_out(out), m_err(err) { }
+    ~RunningCommand();
+    RunningCommand(const RunningCommand &) = delete;
+    RunningCommand &operator=(const RunningCommand &) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    // Reads what it writes until it ends; killed after `timeoutMs` without a byte or an end.
+    CommandResult Finish(int timeoutMs = 60000);
+
+private:
+    pid_t m_pid;
+    int m_out;
+    int m_err;
 };
 
 class CommandRun
@@ -56,6 +79,9 @@ public:
     static constexpr int kPipe = -1;
     static constexpr int kClosed = -2;
     CommandResult RunBytes(const std::vector<std::string> &arguments, int output = kPipe) const;
+    // The same, started and not waited for; nullptr when it cannot be started.
+    std::unique_ptr<RunningCommand> StartBytes(
+        const std::vector<std::string> &arguments, int output = kPipe) const;
     // Started, not waited for.
     void Start(QProcess &process, const QStringList &arguments) const;
     const QString &Program() const { return m_program; }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -15,9 +16,22 @@ SaveFolder::SaveFolder()
 
 QStringList SaveFolder::FolderContents() const
 {
-    return QDir(m_dir.path())
-        .entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    return Contents(m_dir.path());
+}
+
+QStringList Contents(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+qsizetype WaitForFiles(const QString &folder, qsizetype count)
+{
+    const QDir dir(folder);
+    qsizetype files = 0;
+    for (int i = 0; i < 3000 && (files = dir.entryList(QDir::Files).size()) < count; ++i)
+        QThread::msleep(5);
+    return files;
 }
 
 QByteArray ReadFile(const QString &path)

@@ -24,6 +24,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Everything in `folder` by name: hidden, temporary and special files included.
+QStringList Contents(const QString &folder);
+// Waits, up to a quarter of a minute, until `folder` holds `count` files (a command that writes
+// them has got that far); the number it holds.
+qsizetype WaitForFiles(const QString &folder, qsizetype count);
+
 // The bytes of the file at `path`, or "<unreadable>", which no test writes.
 QByteArray ReadFile(const QString &path);
 // Throws std::runtime_error when `bytes` cannot be written to `path`.

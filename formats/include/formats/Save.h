@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace output {
+class Destination;
+} // namespace output
+
 namespace shell {
 class ImageCatalogue;
 class ImageList;
@@ -53,14 +57,13 @@ struct Options
     bool small = false; // the small picture instead of the large one (not for icons)
     std::optional<int> size; // a single picture at this size instead
     std::vector<int> sizes; // an icon of several sizes: these, ascending; empty: DefaultSizes()
-    // A name the program made up (an export's files): a symbolic link there is replaced by the
-    // new file, never followed. A name the user chose is written through to the link's file.
-    bool madeUpName = false;
 };
 
-// Writes picture `index` as `row` describes to `path`. False when the writer has reported a
-// picture it cannot take apart; throws what the steps above throw.
+// Writes picture `index` as `row` describes to `destination`: a name the user chose (a link
+// there written through), or a name of the program's own in an open folder (an export's files,
+// where whatever is found is replaced). False when the writer has reported a picture it cannot
+// take apart; throws what the steps above throw.
 bool Save(const Format &row, const Pictures &pictures, int index, const Options &options,
-    const std::filesystem::path &path);
+    const output::Destination &destination);
 
 } // namespace formats

@@ -8,11 +8,13 @@
 // overwritten in place only once the whole new content is known and room for it is reserved;
 // when the write still fails, its old bytes and length are put back. Pipes and devices, and
 // a name that leads to one of our descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N, however
-// spelt: the descriptor, at its offset), are written as a plain file stream would.
+// spelt: the descriptor, at its offset), are written as a plain file stream would. A name of the
+// program's own in a folder it opened (Links::Own: an export's files) is always replaced.
 #pragma once
 
 #include "encoding/Stream.h"
 
+#include <concepts>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -38,10 +40,20 @@ std::optional<int> NamedDescriptor(const std::filesystem::path &path);
 enum class Links {
     // A name the user chose: written through to the file the link leads to.
     Follow,
-    // A name the program made up (an export's files): a link there is replaced by the new file,
-    // and never followed, not even one put there after the name was checked.
+    // A name the program made up: a link there is replaced by the new file, and never
+    // followed, not even one put there after the name was checked.
     Replace,
+    // A name of the program's own in a folder it opened (an export's files): whatever is there
+    // (a link, a file with other hard links, a pipe) is replaced by the new file, never written
+    // through.
+    Own,
 };
+
+// Asked when a signal interrupts a write to a pipe or a device, or cuts it short: true gives
+// the write up (the save fails), so that a reader that never reads cannot hold the program.
+// Regular files are always written whole. Null (the default): such a write goes on.
+using StopRequested = bool (*)();
+void SetStopRequested(StopRequested requested);
 
 // An open file descriptor, closed when it goes.
 class FileDescriptor
@@ -71,12 +83,67 @@ private:
     int m_fd = -1;
 };
 
+// A folder opened once, made first where it is missing; files are then made relative to it,
+// so that another folder or a link put in its place meanwhile receives nothing. The name is
+// the user's: a link there is followed when it is opened.
+class OpenFolder
+{
+public:
+    // Throws FolderCreateError.
+    explicit OpenFolder(const std::filesystem::path &path);
+
+    int Get() const { return m_fd.Get(); }
+    const std::filesystem::path &Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    FileDescriptor m_fd;
+};
+
+// "Cannot create folder %s", with the name's bytes as given.
+class FolderCreateError : public std::runtime_error
+{
+public:
+    explicit FolderCreateError(const std::filesystem::path &path);
+};
+
+// Where a file is written: a path and what a link at it means, or a name of the program's own
+// (one name, no folder) in an open folder, which must outlive the destination.
+class Destination
+{
+public:
+    // Not explicit: a path, or a name's bytes, is the usual destination.
+    template <typename Name>
+    requires std::constructible_from<std::filesystem::path, const Name &> Destination(
+        const Name &path, Links links = Links::Follow)
+        : m_path(path), m_links(links)
+    { }
+    Destination(const OpenFolder &folder, const std::filesystem::path &name)
+        : m_folder(&folder), m_path(folder.Path() / name), m_name(name), m_links(Links::Own)
+    { }
+
+    // The file as messages name it.
+    const std::filesystem::path &Path() const { return m_path; }
+    const OpenFolder *Folder() const { return m_folder; }
+    const std::filesystem::path &Name() const { return m_name; }
+    Links LinksMean() const { return m_links; }
+
+private:
+    const OpenFolder *m_folder = nullptr;
+    std::filesystem::path m_path;
+    std::filesystem::path m_name;
+    Links m_links;
+};
+
 class SafeFile final : public encoding::OutputStream
 {
 public:
     // Throws FileCreateError when the file cannot be created or opened for writing. Never
     // blocks: a pipe without a reader cannot be opened.
-    explicit SafeFile(const std::filesystem::path &path, Links links = Links::Follow);
+    explicit SafeFile(const Destination &destination);
+    explicit SafeFile(const std::filesystem::path &path, Links links = Links::Follow)
+        : SafeFile(Destination(path, links))
+    { }
     // Without Commit(): the new file is dropped and an existing regular file is kept as it was;
     // a pipe or a device keeps what was written.
     ~SafeFile() override;
@@ -95,7 +162,10 @@ private:
         Replace, // a new file that takes the name at Commit()
     };
 
+    void Open(const std::filesystem::path &path, Links links);
     void OpenReplacement(bool replacesFile);
+    // Closes the new file and removes it where it has a name.
+    void DropReplacement();
     void OverwriteInPlace();
     void NameReplacement();
 
@@ -106,6 +176,7 @@ private:
     bool m_unnamed = false; // the new file has no name yet (O_TMPFILE)
     bool m_replaces = false; // the new file takes an existing file's place
     FileDescriptor m_file;
+    bool m_regular = false; // written as it comes, but a regular file: never given up
     std::vector<std::uint8_t> m_content; // in place: the whole new content
 };
 
