@@ -175,7 +175,8 @@ TEST_F(CommandLineOddsTest, WhichOfAPathItCannotLookAtSaysWhy)
     ASSERT_EQ(chmod(locked.toLocal8Bit().constData(), 0), 0);
     std::vector<std::string> probe = withoutPowers;
     probe.insert(probe.end(), { "/usr/bin/test", "!", "-e", hidden });
-    const CommandResult probed = root ? asRoot.RunBytes(probe) : CommandResult { true, 0, {}, {} };
+    const CommandResult probed
+        = root ? asRoot.RunBytes(probe) : CommandResult { true, 0, 0, {}, {} };
     const CommandResult result = (root ? asRoot : m_run).RunBytes(arguments);
     chmod(locked.toLocal8Bit().constData(), 0700);
     if (probed.exitCode != 0)
