@@ -11,10 +11,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -87,7 +90,8 @@ protected:
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(shell::PreparedCatalogue &images, QWidget *parent)
+    : QWidget(parent), m_images(&images)
 {
     Form1 = this;
     CreateControls();
@@ -104,7 +108,8 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::PrepareImages(shell::ImageCatalogue::Builder build)
+std::unique_ptr<shell::PreparedCatalogue> TForm1::PrepareImages(
+    shell::PreparedCatalogue::Steps steps)
 {
     // The first item view asks whether accessibility is on, and Qt's answer connects its bridge
     // to the session bus. Where no bus is known that forks to autolaunch one; asked here, the
@@ -118,8 +123,12 @@ void TForm1::PrepareImages(shell::ImageCatalogue::Builder build)
     const QSize listArea(kDesignWidth - 2 * kListFrame,
         kDesignHeight - kPanelHeight - kStatusBarHeight - 2 * kListFrame);
     const int firstView = ListView::IconsShownFirst(listArea, textHeight, textHeight, largeSize);
-    shell::ImageCatalogue::PrepareSystem(
-        largeSize, qRound(largeSize * qApp->devicePixelRatio()), firstView, std::move(build));
+    // A new window opens on the primary screen; the list checks its own screen's ratio.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return std::make_unique<shell::PreparedCatalogue>(
+        shell::PreparedCatalogue::Plan {
+            largeSize, largeSize, screen ? screen->devicePixelRatio() : 1.0, firstView },
+        std::move(steps));
 }
 
 int TForm1::Scaled(int designValue) const
@@ -329,9 +338,30 @@ void TForm1::CreateImages()
 {
     const int largeSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
     const int smallSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const shell::SystemImageLists lists = shell::CreateImages(this, largeSize, smallSize);
+    const shell::SystemImageLists lists
+        = shell::CreateImages(this, m_images->Catalogue(largeSize), largeSize, smallSize);
     ListView1->SetLargeImages(lists.large);
     ListView1->SetSmallImages(lists.small);
+    ListView1->BeforeFirstPaint([this] { TakeFirstPictures(); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_images)
+        m_images->Stop();
+    QWidget::closeEvent(event);
+}
+
+void TForm1::TakeFirstPictures()
+{
+    const shell::ImageList *images = ListView1->Style() == ListView::ViewStyle::Icon
+        ? ListView1->LargeImages()
+        : ListView1->SmallImages();
+    shell::PreparedCatalogue *prepared = std::exchange(m_images, nullptr);
+    if (!images || !prepared)
+        return;
+    const qreal ratio = ListView1->devicePixelRatioF();
+    images->Keep(prepared->Pictures(images->Width(), ratio), ratio);
 }
 
 void TForm1::FormCreate()

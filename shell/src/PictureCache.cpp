@@ -7,6 +7,7 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -14,10 +15,13 @@ namespace shell {
 
 namespace {
 
-ImageCatalogue::UnreadableListener &Unreadable()
+// The listener of the picture this thread renders now, set by RenderPicture for its call.
+thread_local const ImageCatalogue::UnreadableListener *t_unreadable = nullptr;
+
+const ImageCatalogue::UnreadableListener &Unreadable()
 {
-    static ImageCatalogue::UnreadableListener listener;
-    return listener;
+    static const ImageCatalogue::UnreadableListener none;
+    return t_unreadable ? *t_unreadable : none;
 }
 
 // Vector pictures are drawn at the size they are fitted to.
@@ -62,12 +66,6 @@ QImage LoadPicture(const QString &path, int size)
 }
 
 } // namespace
-
-ImageCatalogue::UnreadableListener ImageCatalogue::SetUnreadableListener(
-    UnreadableListener listener)
-{
-    return std::exchange(Unreadable(), std::move(listener));
-}
 
 QImage PictureCache::Find(int index, int size)
 {
@@ -116,9 +114,14 @@ void PictureCache::Trim()
     }
 }
 
-QImage RenderPicture(const QString &path, int size)
+QImage RenderPicture(
+    const QString &path, int size, const ImageCatalogue::UnreadableListener &unreadable)
 {
-    const QImage picture = LoadPicture(path, size);
+    const QImage picture = [&] {
+        const auto previous = std::exchange(t_unreadable, &unreadable);
+        const auto restore = qScopeGuard([&] { t_unreadable = previous; });
+        return LoadPicture(path, size);
+    }();
     QImage result;
     if (picture.size() == QSize(size, size)) {
         result = picture.convertToFormat(QImage::Format_ARGB32);
