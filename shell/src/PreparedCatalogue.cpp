@@ -8,8 +8,26 @@
 
 namespace shell {
 
+namespace {
+
+constexpr std::uint64_t Unclaimed(int front, int end)
+{
+    return std::uint64_t { static_cast<std::uint32_t>(front) } << 32
+        | static_cast<std::uint32_t>(end);
+}
+constexpr int Front(std::uint64_t unclaimed)
+{
+    return static_cast<int>(unclaimed >> 32);
+}
+constexpr int End(std::uint64_t unclaimed)
+{
+    return static_cast<int>(unclaimed & 0xFFFFFFFFu);
+}
+
+} // namespace
+
 PreparedCatalogue::PreparedCatalogue(const Plan &plan, Steps steps)
-    : m_plan(plan), m_steps(std::move(steps))
+    : m_plan(plan), m_steps(std::move(steps)), m_unclaimed(Unclaimed(0, std::max(plan.count, 0)))
 {
     if (!m_steps.build)
         m_steps.build = ImageCatalogue::DesktopBuilder();
@@ -30,7 +48,7 @@ PreparedCatalogue::PreparedCatalogue(const Plan &plan, Steps steps)
 }
 
 PreparedCatalogue::PreparedCatalogue(std::shared_ptr<const ImageCatalogue> catalogue)
-    : m_catalogue(std::move(catalogue)), m_taken(true)
+    : m_catalogue(std::move(catalogue)), m_taken(true), m_unclaimed(0)
 { }
 
 PreparedCatalogue::~PreparedCatalogue()
@@ -42,7 +60,39 @@ PreparedCatalogue::~PreparedCatalogue()
 
 void PreparedCatalogue::Stop()
 {
-    m_stop.store(true, std::memory_order_relaxed);
+    Limit(0);
+}
+
+void PreparedCatalogue::Limit(int end)
+{
+    std::uint64_t unclaimed = m_unclaimed.load();
+    while (End(unclaimed) > end
+        && !m_unclaimed.compare_exchange_weak(
+            unclaimed, Unclaimed(Front(unclaimed), std::max(end, Front(unclaimed))))) { }
+}
+
+bool PreparedCatalogue::ClaimFirst(int &index)
+{
+    std::uint64_t unclaimed = m_unclaimed.load();
+    do {
+        if (Front(unclaimed) >= End(unclaimed))
+            return false;
+    } while (!m_unclaimed.compare_exchange_weak(
+        unclaimed, Unclaimed(Front(unclaimed) + 1, End(unclaimed))));
+    index = Front(unclaimed);
+    return true;
+}
+
+bool PreparedCatalogue::ClaimLast(int &index)
+{
+    std::uint64_t unclaimed = m_unclaimed.load();
+    do {
+        if (Front(unclaimed) >= End(unclaimed))
+            return false;
+    } while (!m_unclaimed.compare_exchange_weak(
+        unclaimed, Unclaimed(Front(unclaimed), End(unclaimed) - 1)));
+    index = End(unclaimed) - 1;
+    return true;
 }
 
 int PreparedCatalogue::Side() const
@@ -56,6 +106,7 @@ void PreparedCatalogue::Work()
     try {
         catalogue = m_steps.build(m_plan.largeSize);
     } catch (...) {
+        Limit(0);
         m_building.set_exception(std::current_exception());
         m_decoding.set_value({});
         return;
@@ -71,15 +122,14 @@ void PreparedCatalogue::Work()
         // Out of memory, say: the window draws its pictures itself.
         files.clear();
     }
+    Limit(static_cast<int>(files.size()));
     m_building.set_value(std::move(catalogue));
 
     std::vector<QImage> pictures;
     try {
-        for (const QString &file : files) {
-            if (m_stop.load(std::memory_order_relaxed))
-                break;
-            pictures.push_back(m_steps.decode(file, side));
-        }
+        // Taken in order, so that picture i is at place i.
+        for (int index = 0; ClaimFirst(index);)
+            pictures.push_back(m_steps.decode(files[static_cast<std::size_t>(index)], side));
     } catch (...) {
         // The window decodes the rest, and meets the error itself if it is the file's.
     }
@@ -110,11 +160,14 @@ std::vector<QImage> PreparedCatalogue::Pictures(int size, qreal ratio)
 {
     if (!m_decoded.valid() || !m_taken)
         return {};
-    if (size != m_plan.pictureSize || qRound(size * ratio) != Side()) {
+    if (!m_catalogue || size != m_plan.pictureSize || qRound(size * ratio) != Side()) {
         Stop();
         m_decoded = {};
         return {};
     }
+    // Drawn here, and kept by the catalogue, while the other thread decodes from the front.
+    for (int index = 0; ClaimLast(index);)
+        m_catalogue->Render(index, Side());
     return m_decoded.get();
 }
 

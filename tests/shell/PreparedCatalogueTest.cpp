@@ -41,7 +41,6 @@ struct StartCase
 {
     const char *name;
     bool threadStarts;
-    int picturesAhead;
 };
 
 void PrintTo(const StartCase &c, std::ostream *out)
@@ -84,14 +83,14 @@ TEST_P(PreparedCatalogueStart, HandsOverWhatIsBuiltHere)
     }
     EXPECT_EQ(prepared.Catalogue(32), catalogue);
 
+    // Those the thread did not decode are drawn here meanwhile.
     const std::vector<QImage> pictures = prepared.Pictures(32, 1.0);
-    ASSERT_EQ(static_cast<int>(pictures.size()), c.picturesAhead);
-    for (int i = 0; i < c.picturesAhead; ++i)
-        EXPECT_EQ(pictures[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
-            << i;
+    ASSERT_LE(static_cast<int>(pictures.size()), c.threadStarts ? kFirstView : 0);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(pictures[i], expected[i]) << i;
     EXPECT_TRUE(prepared.Pictures(32, 1.0).empty()); // handed over once
 
-    // Every file now holds another picture: only what was kept from ahead is still the old one.
+    // Every file now holds another picture: only the first view's are still the old ones.
     ImageList list;
     list.Attach(catalogue, 32);
     list.Keep(pictures, 1.0);
@@ -101,7 +100,7 @@ TEST_P(PreparedCatalogueStart, HandsOverWhatIsBuiltHere)
         ASSERT_TRUE(red.save(catalogue->File(i), "PNG"));
     for (int i = 0; i < kPictures; ++i) {
         const QImage picture = catalogue->Render(i, 32);
-        if (i < c.picturesAhead)
+        if (c.threadStarts && i < kFirstView)
             EXPECT_EQ(picture, expected[static_cast<std::size_t>(i)]) << i;
         else
             EXPECT_EQ(picture.pixelColor(16, 16), QColor(Qt::red)) << i;
@@ -109,7 +108,7 @@ TEST_P(PreparedCatalogueStart, HandsOverWhatIsBuiltHere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, PreparedCatalogueStart,
-    ::testing::Values(StartCase { "Thread", true, kFirstView }, StartCase { "NoThread", false, 0 }),
+    ::testing::Values(StartCase { "Thread", true }, StartCase { "NoThread", false }),
     [](const auto &test) { return std::string(test.param.name); });
 
 struct ShownCase
@@ -214,6 +213,49 @@ TEST(PreparedCatalogue, StopsAfterThePictureBeingDecoded)
         release.set_value();
     }
     EXPECT_EQ(decoded.load(), 1);
+}
+
+// While the thread decodes the first picture, the thread taking them draws the others, from the
+// last one back, through its catalogue (which tells its listener of each damaged file); the
+// thread then finds none left.
+TEST(PreparedCatalogue, TheFirstViewIsSharedOutWithoutDecodingAPictureTwice)
+{
+    const auto theme = FixtureTheme::Numbered(QStringLiteral("GdPreparedSplit"), kPictures, 32);
+    QStringList damaged;
+    {
+        const auto files = theme->Catalogue();
+        for (int i = 1; i < kFirstView; ++i) {
+            damaged.prepend(files->File(i));
+            QFile file(damaged.front());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_GT(file.write(QStringLiteral("not picture %1").arg(i).toUtf8()), 0);
+        }
+    }
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QStringList heard; // on the thread that takes the pictures
+    std::atomic<int> decoded = 0;
+    PreparedCatalogue::Steps steps;
+    steps.build = [&](int largeSize) {
+        auto catalogue
+            = std::make_shared<ImageCatalogue>(theme->Name(), theme->SearchPaths(), largeSize);
+        catalogue->SetUnreadableListener([&](const QString &file, const QString &) {
+            heard.append(file);
+            if (heard.size() == kFirstView - 1)
+                release.set_value();
+        });
+        return catalogue;
+    };
+    steps.decode = [&](const QString &, int size) {
+        decoded.fetch_add(1);
+        released.wait();
+        return QImage(size, size, QImage::Format_ARGB32);
+    };
+    PreparedCatalogue prepared(FirstView(), steps);
+    ASSERT_EQ(prepared.Catalogue(32)->Count(), kPictures);
+    EXPECT_EQ(prepared.Pictures(32, 1.0).size(), 1u);
+    EXPECT_EQ(decoded.load(), 1);
+    EXPECT_EQ(heard, damaged);
 }
 
 // Each catalogue tells its own listener of a file it cannot read, on the thread that renders.

@@ -146,6 +146,9 @@ TEST_F(RealStart, TheFirstPaintTakesThePicturesDecodedAhead)
 {
     Start();
     Release();
+    // Once the thread has begun the last, it has taken them all.
+    while (m_decoded.load() < kFixturePictures)
+        std::this_thread::yield();
     Show();
     EXPECT_EQ(m_decoded.load(), kFixturePictures);
     for (int i = 0; i < kFixturePictures; ++i)

@@ -2,7 +2,8 @@
 // pictures of the window's first view decoded there ahead of its first paint. The thread
 // builds the catalogue, looks up the files of those pictures while it alone holds it, and hands
 // it over whole; it then decodes those files into pictures of its own and hands them over too.
-// It keeps nothing it has handed over, so the two threads never share the catalogue.
+// It keeps nothing it has handed over, so the two threads never share the catalogue; they share
+// only which of the first pictures each decodes (one atomic word).
 #pragma once
 
 #include "shell/ImageCatalogue.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -57,8 +59,10 @@ public:
     // and the pictures decoded ahead are let go. Every later call gives the same catalogue.
     std::shared_ptr<const ImageCatalogue> Catalogue(int largeSize);
     // The first view's pictures, picture i at place i, if they are decoded for `size` pixels
-    // at `ratio` device pixels per pixel and for the catalogue handed over (waited for: at most
-    // the first view); otherwise none, and the thread stops. Once; after that, none.
+    // at `ratio` device pixels per pixel and for the catalogue handed over; otherwise none, and
+    // the thread stops. Meanwhile this thread renders, through the catalogue, the first view's
+    // pictures the other has not begun, from the last one back, and waits only for the one it
+    // decodes. Once; after that, none.
     std::vector<QImage> Pictures(int size, qreal ratio);
     // Tells the thread to stop after the picture it decodes now; does not wait.
     void Stop();
@@ -66,6 +70,12 @@ public:
 private:
     void Work();
     int Side() const;
+    // Takes the first (the thread) or the last (the window's thread) of the first view's
+    // pictures that neither has taken yet; false when there is none.
+    bool ClaimFirst(int &index);
+    bool ClaimLast(int &index);
+    // No picture from `end` on is left to take.
+    void Limit(int end);
 
     Plan m_plan;
     Steps m_steps;
@@ -75,7 +85,8 @@ private:
     std::future<std::vector<QImage>> m_decoded; // until taken
     std::shared_ptr<const ImageCatalogue> m_catalogue; // once taken
     bool m_taken = false;
-    std::atomic<bool> m_stop = false;
+    // The first picture not taken from the front, and the end of those not taken from the back.
+    std::atomic<std::uint64_t> m_unclaimed;
     std::thread m_worker;
 };
 
