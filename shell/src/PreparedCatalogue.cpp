@@ -71,27 +71,19 @@ void PreparedCatalogue::Limit(int end)
             unclaimed, Unclaimed(Front(unclaimed), std::max(end, Front(unclaimed))))) { }
 }
 
-bool PreparedCatalogue::ClaimFirst(int &index)
+bool PreparedCatalogue::Claim(bool first, int &index)
 {
     std::uint64_t unclaimed = m_unclaimed.load();
+    int front = 0;
+    int end = 0;
     do {
-        if (Front(unclaimed) >= End(unclaimed))
+        front = Front(unclaimed);
+        end = End(unclaimed);
+        if (front >= end)
             return false;
     } while (!m_unclaimed.compare_exchange_weak(
-        unclaimed, Unclaimed(Front(unclaimed) + 1, End(unclaimed))));
-    index = Front(unclaimed);
-    return true;
-}
-
-bool PreparedCatalogue::ClaimLast(int &index)
-{
-    std::uint64_t unclaimed = m_unclaimed.load();
-    do {
-        if (Front(unclaimed) >= End(unclaimed))
-            return false;
-    } while (!m_unclaimed.compare_exchange_weak(
-        unclaimed, Unclaimed(Front(unclaimed), End(unclaimed) - 1)));
-    index = End(unclaimed) - 1;
+        unclaimed, first ? Unclaimed(front + 1, end) : Unclaimed(front, end - 1)));
+    index = first ? front : end - 1;
     return true;
 }
 
@@ -128,7 +120,7 @@ void PreparedCatalogue::Work()
     std::vector<QImage> pictures;
     try {
         // Taken in order, so that picture i is at place i.
-        for (int index = 0; ClaimFirst(index);)
+        for (int index = 0; Claim(true, index);)
             pictures.push_back(m_steps.decode(files[static_cast<std::size_t>(index)], side));
     } catch (...) {
         // The window decodes the rest, and meets the error itself if it is the file's.
@@ -166,7 +158,7 @@ std::vector<QImage> PreparedCatalogue::Pictures(int size, qreal ratio)
         return {};
     }
     // Drawn here, and kept by the catalogue, while the other thread decodes from the front.
-    for (int index = 0; ClaimLast(index);)
+    for (int index = 0; Claim(false, index);)
         m_catalogue->Render(index, Side());
     return m_decoded.get();
 }

@@ -246,13 +246,16 @@ TEST(PreparedCatalogue, TheFirstViewIsSharedOutWithoutDecodingAPictureTwice)
         });
         return catalogue;
     };
+    std::promise<void> decoding;
     steps.decode = [&](const QString &, int size) {
-        decoded.fetch_add(1);
+        if (decoded.fetch_add(1) == 0)
+            decoding.set_value();
         released.wait();
         return QImage(size, size, QImage::Format_ARGB32);
     };
     PreparedCatalogue prepared(FirstView(), steps);
     ASSERT_EQ(prepared.Catalogue(32)->Count(), kPictures);
+    decoding.get_future().wait();
     EXPECT_EQ(prepared.Pictures(32, 1.0).size(), 1u);
     EXPECT_EQ(decoded.load(), 1);
     EXPECT_EQ(heard, damaged);

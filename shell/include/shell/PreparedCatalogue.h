@@ -70,10 +70,9 @@ public:
 private:
     void Work();
     int Side() const;
-    // Takes the first (the thread) or the last (the window's thread) of the first view's
+    // Takes the first (the thread) or else the last (the window's thread) of the first view's
     // pictures that neither has taken yet; false when there is none.
-    bool ClaimFirst(int &index);
-    bool ClaimLast(int &index);
+    bool Claim(bool first, int &index);
     // No picture from `end` on is left to take.
     void Limit(int end);
 
