@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Hints.h"
 #include "RadioButton.h"
+#include "SpaceWrapLabel.h"
 
 #include "formats/Formats.h"
 #include "formats/Save.h"
@@ -12,10 +13,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -43,50 +42,6 @@ constexpr int kPreviewLeft = 56;
 // Ids of the size choice; the depth choice's ids are its bits per pixel.
 constexpr int kLargeId = 0;
 constexpr int kSmallId = 1;
-
-// A line may run this far past the label and lose that much of its last glyph's edge rather
-// than drop its last word onto a line the label has no room for ("Image ->" in a condensed
-// face is one pixel wider than the design's label).
-constexpr int kWrapTolerance = 1;
-
-// A caption that wraps at spaces only, as the design's labels do: Qt would also break after
-// the hyphen of "->" and push the arrow head out of the two lines the label has room for. A
-// word wider than the label is clipped, not broken.
-class SpaceWrapLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QFrame::paintEvent(event);
-        const QRect area = contentsRect();
-        const QFontMetrics metrics(font());
-        QStringList lines;
-        QString line;
-        for (const QString &word : text().split(u' ')) {
-            QString wider = line.isEmpty() ? word : line + u' ' + word;
-            if (!line.isEmpty()
-                && metrics.horizontalAdvance(wider) > area.width() + kWrapTolerance) {
-                lines.append(line);
-                line = word;
-            } else {
-                line = std::move(wider);
-            }
-        }
-        lines.append(line);
-
-        QPainter painter(this);
-        int top = area.top();
-        for (const QString &text : std::as_const(lines)) {
-            const QRect lineArea(area.left(), top, area.width(), metrics.height());
-            style()->drawItemText(&painter, lineArea, Qt::AlignLeft | Qt::AlignTop, palette(),
-                isEnabled(), text, foregroundRole());
-            top += metrics.lineSpacing();
-        }
-    }
-};
 
 } // namespace
 
