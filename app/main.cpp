@@ -13,13 +13,12 @@ int main(int argc, char *argv[])
         return cli::Run(argc, argv);
 
     Application application(argc, argv);
-    // The theme is read, and the first pictures drawn, while the window is set up.
-    TForm1::PrepareImages();
-
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TAboutForm> aboutWindow;
     try {
-        mainWindow = std::make_unique<TForm1>();
+        // The theme is read, and the first pictures drawn, while the window is set up.
+        shell::PreparedCatalogue &images = application.KeepPrepared(TForm1::PrepareImages());
+        mainWindow = std::make_unique<TForm1>(images);
         aboutWindow = std::make_unique<TAboutForm>();
         AboutForm = aboutWindow.get();
     } catch (...) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up against the floor: the bare window and the start-up probe, started in turn, on a
-# private Xvfb server and on the offscreen platform; prints the medians and their ratios.
+# private Xvfb server and on the offscreen platform; prints the medians and their ratios, and
+# the same for both closed during start (the time from that close to the exit).
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build-test, 21)
 #
@@ -26,17 +27,21 @@ for pair in ${GLIMMERDECK_BENCH_THEMES-$default_themes}; do
   probes+=("$pair")
 done
 
+# Each theme twice: started to the first paint, then closed as the list is first painted.
 compare() {
-  local pair
+  local pair close name theme
   for pair in "${probes[@]}"; do
-    if [[ -z "$pair" ]]; then
-      echo "-- $1, the desktop's theme"
-      "$bin/startup_bench" "$runs" "$bin/bare_window" -- "$bin/startup_probe"
-    else
-      echo "-- $1, ${pair%%:*}"
-      "$bin/startup_bench" "$runs" "$bin/bare_window" -- "$bin/startup_probe" \
-        "${pair%%:*}" "${pair#*:}"
+    name="the desktop's theme"
+    theme=()
+    if [[ -n "$pair" ]]; then
+      name="${pair%%:*}"
+      theme=("${pair%%:*}" "${pair#*:}")
     fi
+    for close in "" close; do
+      echo "-- $1, $name${close:+, closed during start}"
+      "$bin/startup_bench" "$runs" "$bin/bare_window" ${close:+"$close"} -- \
+        "$bin/startup_probe" ${theme[@]+"${theme[@]}"} ${close:+"$close"}
+    done
   done
 }
 

@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include "shell/ImageCatalogue.h"
 #include "shell/PictureFile.h"
 
 #include <QFileInfo>
@@ -156,9 +155,14 @@ Application::Application(int &argc, char **argv) : QApplication(StartingPlatform
 
 Application::~Application()
 {
-    // The catalogue's preparing thread may still draw pictures, which needs the application.
-    shell::ImageCatalogue::FinishPreparing();
     output::SetMessageHandler(std::move(m_previousMessageHandler));
+}
+
+shell::PreparedCatalogue &Application::KeepPrepared(
+    std::unique_ptr<shell::PreparedCatalogue> prepared)
+{
+    m_prepared = std::move(prepared);
+    return *m_prepared;
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

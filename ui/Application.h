@@ -3,11 +3,13 @@
 #pragma once
 
 #include "output/FileOutput.h"
+#include "shell/PreparedCatalogue.h"
 
 #include <QApplication>
 #include <QString>
 
 #include <exception>
+#include <memory>
 
 class Application final : public QApplication
 {
@@ -38,6 +40,10 @@ public:
     // An error before the event loop runs, in a box captioned "Application Error".
     static void ShowStartupError(std::exception_ptr error);
 
+    // Keeps the catalogue being prepared for the window as long as the application: its thread
+    // uses Qt's globals (the image plugins), so it is stopped and waited for before they go.
+    shell::PreparedCatalogue &KeepPrepared(std::unique_ptr<shell::PreparedCatalogue> prepared);
+
 private:
     // Qt ends the process when its platform cannot start (no display), and waits for ever on
     // one that does not answer. While it starts, either ends the process with one sentence and
@@ -47,6 +53,8 @@ private:
     static void PlatformStarted();
 
     output::MessageHandler m_previousMessageHandler;
+    // Ends before the QApplication base, with the members.
+    std::unique_ptr<shell::PreparedCatalogue> m_prepared;
 };
 
 // Runs an event handler; an error escaping it goes to the application's error handler and

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Hints.h"
 #include "RadioButton.h"
+#include "SpaceWrapLabel.h"
 
 #include "formats/Formats.h"
 #include "formats/Save.h"
@@ -11,10 +12,11 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -41,53 +43,10 @@ constexpr int kPreviewLeft = 56;
 constexpr int kLargeId = 0;
 constexpr int kSmallId = 1;
 
-// A line may run this far past the label and lose that much of its last glyph's edge rather
-// than drop its last word onto a line the label has no room for ("Image ->" in a condensed
-// face is one pixel wider than the design's label).
-constexpr int kWrapTolerance = 1;
-
-// A caption that wraps at spaces only, as the design's labels do: Qt would also break after
-// the hyphen of "->" and push the arrow head out of the two lines the label has room for. A
-// word wider than the label is clipped, not broken.
-class SpaceWrapLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QFrame::paintEvent(event);
-        const QRect area = contentsRect();
-        const QFontMetrics metrics(font());
-        QStringList lines;
-        QString line;
-        for (const QString &word : text().split(u' ')) {
-            QString wider = line.isEmpty() ? word : line + u' ' + word;
-            if (!line.isEmpty()
-                && metrics.horizontalAdvance(wider) > area.width() + kWrapTolerance) {
-                lines.append(line);
-                line = word;
-            } else {
-                line = std::move(wider);
-            }
-        }
-        lines.append(line);
-
-        QPainter painter(this);
-        int top = area.top();
-        for (const QString &text : std::as_const(lines)) {
-            const QRect lineArea(area.left(), top, area.width(), metrics.height());
-            style()->drawItemText(&painter, lineArea, Qt::AlignLeft | Qt::AlignTop, palette(),
-                isEnabled(), text, foregroundRole());
-            top += metrics.lineSpacing();
-        }
-    }
-};
-
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(shell::PreparedCatalogue &images, QWidget *parent)
+    : QWidget(parent), m_images(&images)
 {
     Form1 = this;
     CreateControls();
@@ -104,7 +63,8 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::PrepareImages(shell::ImageCatalogue::Builder build)
+std::unique_ptr<shell::PreparedCatalogue> TForm1::PrepareImages(
+    shell::PreparedCatalogue::Steps steps)
 {
     // The first item view asks whether accessibility is on, and Qt's answer connects its bridge
     // to the session bus. Where no bus is known that forks to autolaunch one; asked here, the
@@ -118,8 +78,12 @@ void TForm1::PrepareImages(shell::ImageCatalogue::Builder build)
     const QSize listArea(kDesignWidth - 2 * kListFrame,
         kDesignHeight - kPanelHeight - kStatusBarHeight - 2 * kListFrame);
     const int firstView = ListView::IconsShownFirst(listArea, textHeight, textHeight, largeSize);
-    shell::ImageCatalogue::PrepareSystem(
-        largeSize, qRound(largeSize * qApp->devicePixelRatio()), firstView, std::move(build));
+    // A new window opens on the primary screen; the list checks its own screen's ratio.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return std::make_unique<shell::PreparedCatalogue>(
+        shell::PreparedCatalogue::Plan {
+            largeSize, largeSize, screen ? screen->devicePixelRatio() : 1.0, firstView },
+        std::move(steps));
 }
 
 int TForm1::Scaled(int designValue) const
@@ -329,9 +293,30 @@ void TForm1::CreateImages()
 {
     const int largeSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
     const int smallSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const shell::SystemImageLists lists = shell::CreateImages(this, largeSize, smallSize);
+    const shell::SystemImageLists lists
+        = shell::CreateImages(this, m_images->Catalogue(largeSize), largeSize, smallSize);
     ListView1->SetLargeImages(lists.large);
     ListView1->SetSmallImages(lists.small);
+    ListView1->BeforeFirstPaint([this] { TakeFirstPictures(); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_images)
+        m_images->Stop();
+    QWidget::closeEvent(event);
+}
+
+void TForm1::TakeFirstPictures()
+{
+    const shell::ImageList *images = ListView1->Style() == ListView::ViewStyle::Icon
+        ? ListView1->LargeImages()
+        : ListView1->SmallImages();
+    shell::PreparedCatalogue *prepared = std::exchange(m_images, nullptr);
+    if (!images || !prepared)
+        return;
+    const qreal ratio = ListView1->devicePixelRatioF();
+    images->Keep(prepared->Pictures(images->Width(), ratio), ratio);
 }
 
 void TForm1::FormCreate()

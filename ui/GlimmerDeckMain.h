@@ -11,6 +11,7 @@
 #include "formats/Save.h"
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
+#include "shell/PreparedCatalogue.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -20,19 +21,24 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    // Sets Form1 before any control is made, and runs FormCreate at the end.
-    explicit TForm1(QWidget *parent = nullptr);
+    // Sets Form1 before any control is made, and runs FormCreate at the end. The image lists
+    // take their catalogue from `images`, and the list its first pictures at its first paint;
+    // `images` outlives the window.
+    explicit TForm1(shell::PreparedCatalogue &images, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Starts making the system image lists' catalogue on a thread of its own, with the
-    // pictures of the list's first view, so that the theme is read while the window is set up
-    // (`build` makes it; by default the desktop's). Called once the application object is
-    // made, before the window; the application ends the thread with itself.
-    static void PrepareImages(shell::ImageCatalogue::Builder build = {});
+    // Starts making the image lists' catalogue on a thread of its own, with the pictures of
+    // the list's first view in the design window, so that the theme is read while the window
+    // is set up (`steps` as PreparedCatalogue's). Called once the application object is made,
+    // before the window.
+    static std::unique_ptr<shell::PreparedCatalogue> PrepareImages(
+        shell::PreparedCatalogue::Steps steps = {});
 
     ListView *ListView1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -68,6 +74,10 @@ public:
     int IconHeight() const { return FIconHeight; }
     const QString &TypeName() const { return FTypeName; }
 
+protected:
+    // Closing tells the catalogue's thread to stop after the picture it decodes.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void CreateControls();
     void CreateTopBar();
@@ -80,7 +90,10 @@ private:
     formats::Pictures Pictures() const;
     void ShowPreview(const QImage &picture);
     void ClearPreview();
+    // Keeps the pictures decoded ahead that the list shows as it is first painted.
+    void TakeFirstPictures();
 
+    shell::PreparedCatalogue *m_images; // until the list's first paint
     QString FTypeName;
     int FIconWidth = 0;
     int FIconHeight = 0;

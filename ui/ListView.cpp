@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,8 +184,7 @@ void ListView::KeepShown() const
 {
     const shell::ImageList *images = CurrentImages();
     const QSize item = m_delegate->ItemSize();
-    // Until the list is shown its viewport has no size of its own: the pictures rendered ahead
-    // of the first paint stay.
+    // Until the list is shown its viewport has no size of its own.
     if (!images || item.isEmpty() || !isVisible())
         return;
     // Every cell the viewport meets, partly shown ones at both ends included.
@@ -194,9 +194,6 @@ void ListView::KeepShown() const
     const int columns = area.width() / cellWidth + 2;
     const int rows = area.height() / cellHeight + 2;
     images->KeepShown(columns * rows, devicePixelRatioF());
-    images->ShowsFirst(
-        CellsShownFirst(area, { cellWidth, cellHeight }, flow() == QListView::LeftToRight),
-        devicePixelRatioF());
 }
 
 int ListView::IconsShownFirst(QSize area, int textHeight, int lineSpacing, int pictureSize)
@@ -218,9 +215,16 @@ void ListView::showEvent(QShowEvent *event)
     KeepShown();
 }
 
+void ListView::BeforeFirstPaint(std::function<void()> handler)
+{
+    m_beforeFirstPaint = std::move(handler);
+}
+
 bool ListView::viewportEvent(QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Paint && m_beforeFirstPaint)
+        std::exchange(m_beforeFirstPaint, {})();
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if (!press && type != QEvent::MouseButtonRelease)
         return QListView::viewportEvent(event);

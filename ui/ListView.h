@@ -7,6 +7,8 @@
 
 #include <QListView>
 
+#include <functional>
+
 namespace shell {
 class ImageList;
 }
@@ -40,6 +42,8 @@ public:
     // How many items the icon view shows before it is scrolled, in a viewport of `area`, for
     // text of `textHeight` pixels with `lineSpacing` and pictures of `pictureSize` pixels.
     static int IconsShownFirst(QSize area, int textHeight, int lineSpacing, int pictureSize);
+    // Runs `handler` once, as the list is first painted.
+    void BeforeFirstPaint(std::function<void()> handler);
 
 signals:
     // Every press of a mouse button over the list, the second press of a double click
@@ -68,4 +72,5 @@ private:
     shell::ImageList *m_largeImages = nullptr;
     shell::ImageList *m_smallImages = nullptr;
     ViewStyle m_style = ViewStyle::Icon;
+    std::function<void()> m_beforeFirstPaint;
 };

@@ -115,10 +115,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     // What the program pays at start-up: the first build, with the MIME database still unread.
     const auto start = std::chrono::steady_clock::now();
-    const auto system = shell::ImageCatalogue::System();
+    const auto system
+        = shell::ImageCatalogue::ForDesktop(shell::ImageCatalogue::DefaultSearchPaths());
     const std::chrono::duration<double, std::milli> first
         = std::chrono::steady_clock::now() - start;
-    std::printf("first System() build: %.2f ms, %d entries, theme %s\n", first.count(),
+    std::printf("first desktop catalogue build: %.2f ms, %d entries, theme %s\n", first.count(),
         system->Count(), qPrintable(system->ThemeName()));
 
     // The desktop's theme and each fallback theme that is installed; breeze has thousands of

@@ -1,5 +1,7 @@
 // The floor of start-up: the least a Qt Widgets program does before its window is painted. One
-// empty window of the main window's outer size, which quits after its first paint.
+// empty window of the main window's outer size, which quits after its first paint, or with the
+// argument "close" is closed as it is first painted.
+#include "CloseAtStart.h"
 #include "FirstPaint.h"
 
 #include <QApplication>
@@ -11,7 +13,11 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(559, 412);
     FirstPaint firstPaint;
-    window.installEventFilter(&firstPaint);
+    CloseAtStart closeAtStart(window);
+    if (QCoreApplication::arguments().contains(QStringLiteral("close")))
+        window.installEventFilter(&closeAtStart);
+    else
+        window.installEventFilter(&firstPaint);
     window.show();
     return QApplication::exec();
 }

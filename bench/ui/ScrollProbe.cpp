@@ -12,6 +12,7 @@
 #include "GlimmerDeckMain.h"
 
 #include "shell/ImageCatalogue.h"
+#include "shell/PreparedCatalogue.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -75,10 +76,9 @@ int main(int argc, char *argv[])
     auto catalogue = std::make_shared<const shell::ImageCatalogue>(
         arguments.at(1), QStringList { arguments.at(2) });
     std::printf("catalogue: %d pictures; peak memory %.1f MiB\n", catalogue->Count(), PeakMiB());
-    shell::ImageCatalogue::SetSystem(catalogue);
-    catalogue.reset();
+    auto images = std::make_unique<shell::PreparedCatalogue>(std::move(catalogue));
 
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(*images);
     TAboutForm about;
     AboutForm = &about;
     auto start = Clock::now();
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
     start = Clock::now();
     form->close();
     form.reset();
-    shell::ImageCatalogue::SetSystem(nullptr);
+    images.reset();
     std::printf("window closed and catalogue let go: %.1f ms\n", MsSince(start));
     AboutForm = nullptr;
     return 0;

@@ -1,6 +1,8 @@
 // Starts two programs in turn, alternating, and compares their start-up: wall time from the
 // spawn to the first paint they report ("painted <CLOCK_MONOTONIC ns>" on standard output) and
-// to their exit, CPU time (user + system) and peak resident memory.
+// to their exit, CPU time (user + system) and peak resident memory. Programs that close their
+// window during start instead ("closed <CLOCK_MONOTONIC ns>") are compared by the time from that
+// close to their exit.
 //
 //   startup_bench RUNS BASELINE -- PROGRAM [ARGUMENTS...]
 //
@@ -30,6 +32,7 @@ constexpr int kPaintTimeoutMs = 30'000;
 struct Sample
 {
     double paintMs = 0;
+    double closeMs = 0; // from the close during start to the exit
     double exitMs = 0;
     double cpuMs = 0;
     double peakMiB = 0;
@@ -117,18 +120,24 @@ Sample Run(const std::vector<char *> &command)
     output.CloseWriteEnd();
 
     const std::string text = ReadOutput(output.ReadEnd());
-    const std::size_t at = text.find("painted ");
-    if (at == std::string::npos)
+    const std::size_t painted = text.find("painted ");
+    const std::size_t closed = text.find("closed ");
+    const bool reported = painted != std::string::npos || closed != std::string::npos;
+    if (!reported)
         kill(child, SIGKILL);
     int status = 0;
     rusage usage {};
     wait4(child, &status, 0, &usage);
     const long long end = NowNs();
-    if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(std::string(command[0]) + " did not paint and exit cleanly");
+    if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(
+            std::string(command[0]) + " did not paint or close, and exit cleanly");
 
     Sample sample;
-    sample.paintMs = static_cast<double>(std::stoll(text.substr(at + 8)) - start) / 1e6;
+    if (painted != std::string::npos)
+        sample.paintMs = static_cast<double>(std::stoll(text.substr(painted + 8)) - start) / 1e6;
+    if (closed != std::string::npos)
+        sample.closeMs = static_cast<double>(end - std::stoll(text.substr(closed + 7))) / 1e6;
     sample.exitMs = static_cast<double>(end - start) / 1e6;
     sample.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
     sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // reported in KiB
@@ -194,7 +203,10 @@ int main(int argc, char *argv[])
             }
         }
         std::printf("median of %d runs     baseline       program     ratio\n", runs);
-        PrintRow("to first paint", "ms", a, b, &Sample::paintMs);
+        if (b.front().paintMs > 0)
+            PrintRow("to first paint", "ms", a, b, &Sample::paintMs);
+        if (b.front().closeMs > 0)
+            PrintRow("close to exit", "ms", a, b, &Sample::closeMs);
         PrintRow("to exit", "ms", a, b, &Sample::exitMs);
         PrintRow("CPU (user+sys)", "ms", a, b, &Sample::cpuMs);
         PrintRow("peak RSS", "MiB", a, b, &Sample::peakMiB);

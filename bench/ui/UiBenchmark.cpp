@@ -4,6 +4,7 @@
 #include "GlimmerDeckMain.h"
 
 #include "shell/ImageCatalogue.h"
+#include "shell/PreparedCatalogue.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -53,11 +54,10 @@ class ShownForm
 public:
     ShownForm()
     {
-        shell::ImageCatalogue::SetSystem(LargeCatalogue());
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(images);
         shown = ShowAndPaint(*form);
     }
-    ~ShownForm() { shell::ImageCatalogue::SetSystem(nullptr); }
+    shell::PreparedCatalogue images { LargeCatalogue() };
     std::unique_ptr<TForm1> form;
     bool shown = false;
 };
@@ -97,25 +97,26 @@ BENCHMARK(BM_SizeSwitch)->Unit(benchmark::kMillisecond);
 // Building the window over an already built catalogue, up to its first paint.
 void BM_WindowToFirstPaint(benchmark::State &state)
 {
-    shell::ImageCatalogue::SetSystem(LargeCatalogue());
+    shell::PreparedCatalogue images(LargeCatalogue());
     for (auto _ : state) {
-        TForm1 form;
+        TForm1 form(images);
         if (!ShowAndPaint(form)) {
             state.SkipWithError("the window was not exposed");
             break;
         }
     }
-    shell::ImageCatalogue::SetSystem(nullptr);
 }
 BENCHMARK(BM_WindowToFirstPaint)->Unit(benchmark::kMillisecond);
 
 // The same over the installed theme, whose catalogue is built once beforehand.
 void BM_WindowToFirstPaintInstalledTheme(benchmark::State &state)
 {
-    shell::ImageCatalogue::SetSystem(nullptr);
-    state.counters["pictures"] = shell::ImageCatalogue::System()->Count();
+    shell::PreparedCatalogue images(
+        shell::ImageCatalogue::ForDesktop(shell::ImageCatalogue::DefaultSearchPaths()));
+    state.counters["pictures"]
+        = images.Catalogue(shell::ImageCatalogue::kDefaultLargeSize)->Count();
     for (auto _ : state) {
-        TForm1 form;
+        TForm1 form(images);
         if (!ShowAndPaint(form)) {
             state.SkipWithError("the window was not exposed");
             break;

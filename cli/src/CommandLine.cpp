@@ -4,13 +4,10 @@
 
 #include "formats/Formats.h"
 #include "output/FileOutput.h"
-#include "shell/ImageCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -425,15 +422,6 @@ int Run(int givenCount, char **given)
     qInstallMessageHandler(QuietQt);
     const QGuiApplication application(argc, argv);
     output::SetMessageHandler([](const std::string &text) { Err(text); });
-    // A picture file that cannot be read stays blank; the command says which, once.
-    shell::ImageCatalogue::SetUnreadableListener(
-        [reported = std::make_shared<QSet<QString>>()](const QString &file, const QString &reason) {
-            if (!reported->contains(file)) {
-                reported->insert(file);
-                Err("cannot read " + QFile::encodeName(file).toStdString() + ": "
-                    + reason.toStdString());
-            }
-        });
 
     Parsed parsed;
     try {

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 
 #include <array>
 #include <cstdio>
@@ -36,21 +37,33 @@ public:
     explicit Pictures(const QString &theme)
     {
         const QStringList paths = shell::ImageCatalogue::DefaultSearchPaths();
+        std::shared_ptr<shell::ImageCatalogue> catalogue;
         if (!theme.isEmpty()) {
             // A theme is a name, never a path.
             if (theme.contains(u'/') || !shell::ImageCatalogue::IsThemeInstalled(theme, paths))
                 throw Failure(QStringLiteral("The icon theme \"%1\" is not installed.").arg(theme));
-            shell::ImageCatalogue::SetSystem(
-                std::make_shared<const shell::ImageCatalogue>(theme, paths, kLargeSize));
-        } else if (const QString desktop = DesktopIconThemeName(); !desktop.isEmpty()) {
+            catalogue = std::make_shared<shell::ImageCatalogue>(theme, paths, kLargeSize);
+        } else {
             // The window hears the desktop's theme from its platform; the catalogue asks Qt.
-            QIcon::setThemeName(desktop);
+            if (const QString desktop = DesktopIconThemeName(); !desktop.isEmpty())
+                QIcon::setThemeName(desktop);
+            catalogue = shell::ImageCatalogue::ForDesktop(paths, kLargeSize);
         }
-        m_catalogue = shell::ImageCatalogue::System(kLargeSize);
+        // A picture file that cannot be read stays blank; the command says which, once.
+        catalogue->SetUnreadableListener([reported = std::make_shared<QSet<QString>>()](
+                                             const QString &file, const QString &reason) {
+            if (!reported->contains(file)) {
+                reported->insert(file);
+                Err("cannot read " + QFile::encodeName(file).toStdString() + ": "
+                    + reason.toStdString());
+            }
+        });
+        m_catalogue = std::move(catalogue);
         // Only what hicolor has is no picture of the theme's own.
         if (!theme.isEmpty() && (Count() == 0 || !m_catalogue->HasOwnPictures()))
             throw Failure(QStringLiteral("The icon theme \"%1\" holds no pictures.").arg(theme));
-        m_lists = shell::CreateImages(&m_owner, kLargeSize, shell::ImageCatalogue::kSmallSize);
+        m_lists = shell::CreateImages(
+            &m_owner, m_catalogue, kLargeSize, shell::ImageCatalogue::kSmallSize);
     }
 
     // With no theme asked for, an empty catalogue is an answer (a system without an icon

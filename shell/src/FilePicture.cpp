@@ -1,6 +1,5 @@
 #include "shell/FilePicture.h"
 
-#include "Ahead.h"
 #include "DistinctPictures.h"
 #include "IconTheme.h"
 #include "shell/ImageCatalogue.h"
@@ -51,7 +50,6 @@ int PictureIndexFor(const ImageCatalogue &catalogue, const QString &path)
 
 int ImageCatalogue::IndexOf(const QString &iconName) const
 {
-    const std::lock_guard lock(m_ahead->lock);
     for (int i = 0; i < Count(); ++i) {
         if (m_entries[static_cast<std::size_t>(i)].iconName == iconName)
             return i;

@@ -1,6 +1,5 @@
 #include "shell/ImageCatalogue.h"
 
-#include "Ahead.h"
 #include "DistinctPictures.h"
 #include "IconTheme.h"
 #include "PictureCache.h"
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,8 +61,7 @@ ImageCatalogue::ImageCatalogue(
     : m_theme(std::make_unique<IconTheme>(themeName, searchPaths)),
       m_typeNames(std::make_unique<TypeNames>()),
       m_pictures(std::make_unique<PictureCache>()),
-      m_largeSize(largeSize),
-      m_ahead(std::make_unique<Ahead>())
+      m_largeSize(largeSize)
 {
     QMimeDatabase mimeDatabase;
     // In name order; each name is asked for once, not at every comparison.
@@ -161,7 +158,6 @@ const ImageCatalogue::Entry &ImageCatalogue::At(int index) const
     static const Entry none;
     if (index < 0 || index >= Count())
         return none;
-    const std::lock_guard lock(m_ahead->lock);
     return NamedEntry(static_cast<std::size_t>(index));
 }
 
@@ -190,7 +186,6 @@ QString ImageCatalogue::File(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    const std::lock_guard lock(m_ahead->lock);
     return FileOf(static_cast<std::size_t>(index));
 }
 
@@ -204,87 +199,45 @@ QString ImageCatalogue::PathOf(int index, int size) const
     return m_theme->Lookup(m_entries[static_cast<std::size_t>(index)].iconName, size);
 }
 
+QString ImageCatalogue::PictureFile(int index, int size) const
+{
+    if (index < 0 || index >= Count() || size <= 0)
+        return {};
+    return PathOf(index, size);
+}
+
+void ImageCatalogue::SetUnreadableListener(UnreadableListener listener)
+{
+    m_unreadable = std::move(listener);
+}
+
 QImage ImageCatalogue::Render(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
         return {};
-    const Ahead::Key key { index, size };
-    std::unique_lock lock(m_ahead->lock);
-    // The preparing thread may be rendering this very picture.
-    m_ahead->rendered.wait(lock, [&] { return m_ahead->rendering != key; });
     if (QImage kept = m_pictures->Find(index, size); !kept.isNull())
         return kept;
-    const QString path = PathOf(index, size);
-    // Rendered here; the preparing thread passes it by.
-    return m_ahead->Render(lock, m_ahead->renderingHere, *m_pictures, index, size, path);
-}
-
-void ImageCatalogue::RenderAhead(int size, int count) const
-{
-    std::unique_lock lock(m_ahead->lock);
-    m_ahead->size = size;
-    m_ahead->count = count;
-    for (int index = 0; !m_ahead->stop && index < std::min(m_ahead->End(), Count()); ++index) {
-        if (m_ahead->renderingHere == Ahead::Key { index, size } || m_pictures->Holds(index, size))
-            continue;
-        const QString path = PathOf(index, size);
-        try {
-            m_ahead->Render(lock, m_ahead->rendering, *m_pictures, index, size, path);
-        } catch (...) {
-            // Left to the window, which meets the same error when it asks for the picture.
-            return;
-        }
-    }
-}
-
-QImage ImageCatalogue::Ahead::Render(std::unique_lock<std::mutex> &held, Key &slot,
-    PictureCache &pictures, int index, int side, const QString &path)
-{
-    slot = Key { index, side };
-    held.unlock();
-    QImage picture;
-    std::exception_ptr error;
-    try {
-        picture = RenderPicture(path, side);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    // The slot is freed, and a waiter woken, whether the picture came or not.
-    held.lock();
-    slot = kNone;
-    rendered.notify_all();
-    if (error)
-        std::rethrow_exception(error);
-    pictures.Insert(index, side, picture);
+    QImage picture = RenderPicture(PathOf(index, size), size, m_unreadable);
+    m_pictures->Insert(index, size, picture);
     return picture;
 }
 
-void ImageCatalogue::StopAhead() const
+void ImageCatalogue::Keep(int index, int size, const QImage &picture) const
 {
-    const std::lock_guard lock(m_ahead->lock);
-    m_ahead->stop = true;
-}
-
-void ImageCatalogue::ShowsFirst(int size, int count) const
-{
-    const std::lock_guard lock(m_ahead->lock);
-    m_ahead->shownSize = size;
-    m_ahead->shownCount = count;
+    if (index < 0 || index >= Count() || picture.size() != QSize(size, size))
+        return;
+    m_pictures->Insert(index, size, picture);
 }
 
 QImage ImageCatalogue::Draw(int index, int size) const
 {
     if (index < 0 || index >= Count() || size <= 0)
         return {};
-    std::unique_lock lock(m_ahead->lock);
-    const QString path = PathOf(index, size);
-    lock.unlock();
-    return RenderPicture(path, size);
+    return RenderPicture(PathOf(index, size), size, m_unreadable);
 }
 
 void ImageCatalogue::KeepShown(int size, int count) const
 {
-    const std::lock_guard lock(m_ahead->lock);
     m_pictures->SetRoom(size, count);
 }
 

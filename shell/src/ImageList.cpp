@@ -133,10 +133,13 @@ void ImageList::KeepShown(int count, qreal ratio) const
         m_catalogue->KeepShown(qRound(m_width * ratio), count);
 }
 
-void ImageList::ShowsFirst(int count, qreal ratio) const
+void ImageList::Keep(const std::vector<QImage> &pictures, qreal ratio) const
 {
-    if (m_catalogue)
-        m_catalogue->ShowsFirst(qRound(m_width * ratio), count);
+    if (!m_catalogue)
+        return;
+    const int side = qRound(m_width * ratio);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        m_catalogue->Keep(static_cast<int>(i), side, pictures[i]);
 }
 
 void ImageList::Draw(int index, raster::Bitmap &target) const
@@ -164,16 +167,17 @@ raster::UniqueIcon ImageList::GetIcon(int index) const
             picture.width(), picture.height(), static_cast<std::int32_t>(picture.bytesPerLine())));
 }
 
-SystemImageLists CreateImages(QObject *owner, int largeSize, int smallSize)
+SystemImageLists CreateImages(QObject *owner,
+    const std::shared_ptr<const ImageCatalogue> &catalogue, int largeSize, int smallSize)
 {
     // Without an owner nothing would free them.
     if (!owner)
         return {};
     SystemImageLists lists;
     lists.large = new ImageList(owner);
-    lists.large->Attach(ImageCatalogue::System(largeSize), largeSize);
+    lists.large->Attach(catalogue, largeSize);
     lists.small = new ImageList(owner);
-    lists.small->Attach(ImageCatalogue::System(largeSize), smallSize);
+    lists.small->Attach(catalogue, smallSize);
     return lists;
 }
 

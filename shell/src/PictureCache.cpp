@@ -5,6 +5,7 @@
 #include "shell/ImageCatalogue.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -12,10 +13,13 @@ namespace shell {
 
 namespace {
 
-ImageCatalogue::UnreadableListener &Unreadable()
+// The listener of the picture this thread renders now, set by RenderPicture for its call.
+thread_local const ImageCatalogue::UnreadableListener *t_unreadable = nullptr;
+
+const ImageCatalogue::UnreadableListener &Unreadable()
 {
-    static ImageCatalogue::UnreadableListener listener;
-    return listener;
+    static const ImageCatalogue::UnreadableListener none;
+    return t_unreadable ? *t_unreadable : none;
 }
 
 // The picture in `path` fitted into size x size, aspect kept. Null when the file is not a
@@ -30,12 +34,6 @@ QImage LoadPicture(const QString &path, int size)
 }
 
 } // namespace
-
-ImageCatalogue::UnreadableListener ImageCatalogue::SetUnreadableListener(
-    UnreadableListener listener)
-{
-    return std::exchange(Unreadable(), std::move(listener));
-}
 
 QImage PictureCache::Find(int index, int size)
 {
@@ -84,9 +82,14 @@ void PictureCache::Trim()
     }
 }
 
-QImage RenderPicture(const QString &path, int size)
+QImage RenderPicture(
+    const QString &path, int size, const ImageCatalogue::UnreadableListener &unreadable)
 {
-    const QImage picture = LoadPicture(path, size);
+    const QImage picture = [&] {
+        const auto previous = std::exchange(t_unreadable, &unreadable);
+        const auto restore = qScopeGuard([&] { t_unreadable = previous; });
+        return LoadPicture(path, size);
+    }();
     QImage result;
     if (picture.size() == QSize(size, size)) {
         result = picture.convertToFormat(QImage::Format_ARGB32);

@@ -3,6 +3,8 @@
 // shows, not what it ever showed.
 #pragma once
 
+#include "shell/ImageCatalogue.h"
+
 #include <QImage>
 #include <QString>
 
@@ -74,7 +76,8 @@ private:
 // The picture in `path` rendered as the catalogue gives it: non-premultiplied ARGB32 of exactly
 // size x size pixels, device pixel ratio 1, the picture fitted in (vector pictures drawn at
 // that size, others scaled smoothly) and centred on transparency. Transparent when the file is
-// not a picture Qt can read.
-QImage RenderPicture(const QString &path, int size);
+// not a picture Qt can read; then `unreadable`, if set, is told the file and Qt's reason.
+QImage RenderPicture(
+    const QString &path, int size, const ImageCatalogue::UnreadableListener &unreadable);
 
 } // namespace shell

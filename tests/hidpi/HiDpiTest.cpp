@@ -14,6 +14,7 @@
 #include "raster/Gdi.h"
 #include "shell/ImageCatalogue.h"
 #include "shell/ImageList.h"
+#include "shell/PreparedCatalogue.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -119,7 +120,10 @@ const ListCase kLists[] = {
 class HiDpiLists : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_lists = shell::CreateImages(&m_owner, kLargeSize, kSmallSize); }
+    void SetUp() override
+    {
+        m_lists = shell::CreateImages(&m_owner, TestCatalogue(), kLargeSize, kSmallSize);
+    }
     const shell::ImageList &List(bool large) const
     {
         return large ? *m_lists.large : *m_lists.small;
@@ -138,7 +142,7 @@ TEST(HiDpiScreen, RunsAtTwiceTheDensity)
         << "QT_SCALE_FACTOR=" << qgetenv("QT_SCALE_FACTOR").constData();
     ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
     EXPECT_DOUBLE_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), kScale);
-    EXPECT_EQ(shell::ImageCatalogue::System()->Count(), HiDpiTheme::kPictureCount);
+    EXPECT_EQ(TestCatalogue()->Count(), HiDpiTheme::kPictureCount);
 }
 
 class HiDpiListSizes : public HiDpiLists, public ::testing::WithParamInterface<ListCase>
@@ -268,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 class HiDpiMainWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_form = std::make_unique<TForm1>(); }
+    void SetUp() override { m_form = std::make_unique<TForm1>(m_images); }
     void TearDown() override
     {
         SaveDialog::SetAnswerForTesting({});
@@ -301,6 +305,7 @@ protected:
         return path;
     }
 
+    shell::PreparedCatalogue m_images { TestCatalogue() };
     std::unique_ptr<TForm1> m_form;
     QTemporaryDir m_dir;
 };

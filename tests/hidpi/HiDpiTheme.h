@@ -38,3 +38,6 @@ public:
 private:
     testsupport::FixtureTheme m_theme;
 };
+
+// The catalogue of the theme the tests' main writes, for the whole run.
+std::shared_ptr<const shell::ImageCatalogue> TestCatalogue();

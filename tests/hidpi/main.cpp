@@ -6,6 +6,17 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
+
+} // namespace
+
+std::shared_ptr<const shell::ImageCatalogue> TestCatalogue()
+{
+    return s_catalogue;
+}
+
 int main(int argc, char **argv)
 {
     // Both are set by ctest as well; these make the program usable on its own.
@@ -15,12 +26,12 @@ int main(int argc, char **argv)
         qputenv("QT_SCALE_FACTOR", "2");
     Application application(argc, argv);
 
-    // Installed before anything asks for the system catalogue, and kept for the whole run.
+    // Written before any test runs, and kept for the whole run.
     const HiDpiTheme theme;
-    shell::ImageCatalogue::SetSystem(theme.Catalogue());
+    s_catalogue = theme.Catalogue();
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    shell::ImageCatalogue::SetSystem(nullptr);
+    s_catalogue.reset();
     return result;
 }

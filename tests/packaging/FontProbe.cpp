@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application application(argc, argv);
-    TForm1 mainWindow;
+    TForm1 mainWindow(application.KeepPrepared(TForm1::PrepareImages()));
     TAboutForm aboutWindow;
 
     QStringList patterns;

@@ -93,10 +93,9 @@ TEST_F(ImageListTest, AttachingTakesTheSizeAndSharesTheCatalogue)
 
 TEST_F(ImageListTest, CreateImagesMakesBothListsOverOneCatalogue)
 {
-    ImageCatalogue::SetSystem(SharedCatalogue());
     {
         QObject owner;
-        const SystemImageLists lists = CreateImages(&owner, 32, 16);
+        const SystemImageLists lists = CreateImages(&owner, SharedCatalogue(), 32, 16);
         ASSERT_TRUE(lists.large && lists.small);
         EXPECT_EQ(lists.large->parent(), &owner);
         EXPECT_EQ(lists.small->parent(), &owner);
@@ -107,16 +106,13 @@ TEST_F(ImageListTest, CreateImagesMakesBothListsOverOneCatalogue)
     }
     // Freeing the owner and its lists leaves the shared catalogue intact.
     EXPECT_EQ(SharedCatalogue()->Count(), 11);
-    ImageCatalogue::SetSystem(nullptr);
 }
 
 TEST_F(ImageListTest, CreateImagesWithoutAnOwnerMakesNothing)
 {
-    ImageCatalogue::SetSystem(SharedCatalogue());
-    const SystemImageLists lists = CreateImages(nullptr, 32, 16);
+    const SystemImageLists lists = CreateImages(nullptr, SharedCatalogue(), 32, 16);
     EXPECT_EQ(lists.large, nullptr);
     EXPECT_EQ(lists.small, nullptr);
-    ImageCatalogue::SetSystem(nullptr);
 }
 
 struct DrawCase

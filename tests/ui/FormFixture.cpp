@@ -56,14 +56,14 @@ void FormTest::TearDown()
     AboutForm = nullptr;
     m_about.reset();
     m_form.reset();
-    shell::ImageCatalogue::SetSystem(nullptr);
+    m_images.reset();
 }
 
 void FormTest::MakeForm(std::shared_ptr<const shell::ImageCatalogue> catalogue)
 {
     m_form.reset();
-    shell::ImageCatalogue::SetSystem(std::move(catalogue));
-    m_form = std::make_unique<TForm1>();
+    m_images = std::make_unique<shell::PreparedCatalogue>(std::move(catalogue));
+    m_form = std::make_unique<TForm1>(*m_images);
     m_form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
 }

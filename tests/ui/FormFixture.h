@@ -62,6 +62,8 @@ protected:
     static std::unique_ptr<testsupport::FixtureTheme> s_theme;
     static std::unique_ptr<testsupport::FixtureTheme> s_emptyTheme;
     static std::shared_ptr<const shell::ImageCatalogue> s_catalogue;
+    // The window's catalogue, handed over as the program's start hands it.
+    std::unique_ptr<shell::PreparedCatalogue> m_images;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TAboutForm> m_about;
 };

@@ -331,8 +331,9 @@ TEST_F(FormTest, EmptyCatalogueGivesAnEmptyListAndLeftPressesDoNothing)
 
 TEST_F(FormTest, InstalledThemeIsListedInBothSizes)
 {
-    MakeForm(nullptr); // the desktop's own catalogue
-    const auto system = shell::ImageCatalogue::System();
+    const auto system
+        = shell::ImageCatalogue::ForDesktop(shell::ImageCatalogue::DefaultSearchPaths());
+    MakeForm(system); // the desktop's own catalogue
     ASSERT_GT(system->Count(), 0);
     ASSERT_EQ(Items().Count(), system->Count());
     EXPECT_EQ(Items().At(0).caption, QStringLiteral("0\r") + system->At(0).typeName);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace shell {
 
@@ -34,9 +35,9 @@ public:
     // The list shows at most `count` of its pictures at `ratio` device pixels per pixel: the
     // catalogue keeps room for that many rendered pictures of this list's size.
     void KeepShown(int count, qreal ratio) const;
-    // The list's first view shows its first `count` pictures at `ratio` device pixels per
-    // pixel: as many as the catalogue renders ahead of the first paint.
-    void ShowsFirst(int count, qreal ratio) const;
+    // Keeps `pictures`, decoded elsewhere for this list's size at `ratio` device pixels per
+    // pixel (picture i at place i), as if the list had drawn them.
+    void Keep(const std::vector<QImage> &pictures, qreal ratio) const;
 
     // Draws picture `index` at (0, 0) through its alpha onto `target`; nothing for an index
     // outside the list. The caller has sized `target` to Width() x Height().
@@ -59,9 +60,10 @@ struct SystemImageLists
     ImageList *small = nullptr;
 };
 
-// Makes both image list objects, owned by `owner`, attached to the system catalogue at
-// `largeSize` and `smallSize`. Without an owner it makes neither: both are null.
-SystemImageLists CreateImages(QObject *owner, int largeSize, int smallSize);
+// Makes both image list objects, owned by `owner`, attached to `catalogue` at `largeSize` and
+// `smallSize`. Without an owner it makes neither: both are null.
+SystemImageLists CreateImages(QObject *owner,
+    const std::shared_ptr<const ImageCatalogue> &catalogue, int largeSize, int smallSize);
 
 // Sizes `bitmap` to the list's image size (height first, then width) and draws picture
 // `index` into it. Without a catalogue the bitmap is left unchanged. Returns `bitmap`.
