@@ -41,7 +41,7 @@ bool DrawPicture(const QByteArray &input, const QString &folder)
         if (!Write(path, input))
             continue;
         for (const int size : kSizes) {
-            if (shell::RenderPicture(path, size).size() != QSize(size, size))
+            if (shell::RenderPicture(path, size, {}).size() != QSize(size, size))
                 return false;
         }
     }
