@@ -101,7 +101,7 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
     std::span<std::uint8_t> bits, const BitmapInfoHeader &header,
     std::span<std::uint8_t> colourTable, unsigned usage)
 {
-    const auto *context = Find(Objects().dcs, static_cast<std::uint32_t>(dc));
+    const auto *context = Find(Objects().dcs, static_cast<std::uintptr_t>(dc));
     const auto *source = FindBitmap(bitmap);
     if (!context || !source || usage != kDibRgbColors)
         return 0;
