@@ -1,5 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing. Run
-# by itself (scripts/deps.sh), it installs what building, installing and packaging need.
+# by itself (scripts/deps.sh), it installs what building, installing and packaging need, and
+# what the Windows build needs.
 # Build and run: the toolchain, Qt 6, libpng and zlib (pictures are checked with them before Qt
 # decodes them), the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(

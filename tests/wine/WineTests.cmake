@@ -13,7 +13,7 @@ endif()
 set(GLIMMERDECK_WINE /usr/lib/wine/wine64)
 set(GLIMMERDECK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(GLIMMERDECK_WINE_SKIP
-    "skipped: a 32-bit Windows program, built and linked only: this kernel cannot run 32-bit code")
+    "a 32-bit Windows program, built and linked only: this kernel cannot run 32-bit code")
 include(${CMAKE_CURRENT_LIST_DIR}/Differences.cmake)
 set(glimmerdeck_prefix_script ${CMAKE_CURRENT_LIST_DIR}/prefix.sh)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
