@@ -1,5 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that are missing. Run
-# by itself (scripts/deps.sh), it installs what building, installing and packaging need.
+# by itself (scripts/deps.sh), it installs what building, installing and packaging need, and
+# what the Windows build needs.
 # Build and run: the toolchain, Qt 6, libpng and zlib (pictures are checked with them before Qt
 # decodes them), the MIME database, an icon theme and fonts.
 GLIMMERDECK_RUN_PACKAGES=(
@@ -29,9 +30,25 @@ GLIMMERDECK_TEST_PACKAGES=(
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file)
 # scripts/run, without a display: the virtual X server it suggests.
 GLIMMERDECK_DISPLAY_PACKAGES=(xvfb)
+# The Windows programs: the MinGW-w64 cross compilers of the posix thread model (64- and 32-bit),
+# Wine to run the 64-bit tests, GoogleTest's sources to build it for Windows. Installed without
+# recommends (glimmerdeck_install_lean): wine64 recommends wine32, whose loader /usr/bin/wine
+# then prefers although this kernel cannot run 32-bit code.
+GLIMMERDECK_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 googletest
+)
 
 glimmerdeck_install() {
-  local missing=() pkg
+  glimmerdeck_apt_install "" "$@"
+}
+# The same without the packages' recommends.
+glimmerdeck_install_lean() {
+  glimmerdeck_apt_install --no-install-recommends "$@"
+}
+# $1: an option for apt-get install ("" for none), then the packages.
+glimmerdeck_apt_install() {
+  local option=$1 missing=() pkg
+  shift
   for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
@@ -52,7 +69,7 @@ glimmerdeck_install() {
     return 1
   fi
   # Through env: sudo would drop the variable.
-  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; then
+  if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ${option:+"$option"} "${missing[@]}"; then
     echo "error: apt-get install failed for: ${missing[*]}" >&2
     return 1
   fi
@@ -61,4 +78,5 @@ glimmerdeck_install() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -euo pipefail
   glimmerdeck_install "${GLIMMERDECK_RUN_PACKAGES[@]}" "${GLIMMERDECK_PACKAGE_PACKAGES[@]}"
+  glimmerdeck_install_lean "${GLIMMERDECK_WINDOWS_PACKAGES[@]}"
 fi

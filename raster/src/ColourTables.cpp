@@ -1,4 +1,4 @@
-#include "ColourTables.h"
+#include "NearestColourSearch.h"
 
 #include <algorithm>
 #include <limits>

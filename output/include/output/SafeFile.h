@@ -13,6 +13,7 @@
 #pragma once
 
 #include "encoding/Stream.h"
+#include "output/SafeFilePlatform.h" // the platform's part: posix/ or win32/
 
 #include <concepts>
 #include <filesystem>
@@ -30,11 +31,6 @@ class FileCreateError : public std::runtime_error
 public:
     explicit FileCreateError(const std::filesystem::path &path);
 };
-
-// The descriptor that a name leads to, which SafeFile writes through: /dev/stdout, /dev/stderr,
-// /dev/fd/N, an entry of /proc/self/fd, or a link to one, however spelt; else the first standard
-// descriptor open for writing on the file the name leads to; nothing for any other name.
-std::optional<int> NamedDescriptor(const std::filesystem::path &path);
 
 // What a symbolic link at the name means.
 enum class Links {
@@ -55,34 +51,6 @@ enum class Links {
 using StopRequested = bool (*)();
 void SetStopRequested(StopRequested requested);
 
-// An open file descriptor, closed when it goes.
-class FileDescriptor
-{
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : m_fd(fd) { }
-    ~FileDescriptor();
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    FileDescriptor(FileDescriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) { }
-    FileDescriptor &operator=(FileDescriptor &&other) noexcept
-    {
-        if (this != &other) {
-            Close();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-    // Closes now; false when the close reported an error (a write the kernel failed late).
-    bool Close();
-
-private:
-    int m_fd = -1;
-};
-
 // A folder opened once, made first where it is missing; files are then made relative to it,
 // so that another folder or a link put in its place meanwhile receives nothing. The name is
 // the user's: a link there is followed when it is opened.
@@ -92,12 +60,13 @@ public:
     // Throws FolderCreateError.
     explicit OpenFolder(const std::filesystem::path &path);
 
-    int Get() const { return m_fd.Get(); }
+    // The platform's handle of the folder: a descriptor on POSIX, a folder handle on Windows.
+    auto Get() const { return m_handle.Get(); }
     const std::filesystem::path &Path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
-    FileDescriptor m_fd;
+    detail::FolderHandle m_handle;
 };
 
 // "Cannot create folder %s", with the name's bytes as given.
@@ -135,7 +104,7 @@ private:
     Links m_links;
 };
 
-class SafeFile final : public encoding::OutputStream
+class SafeFile final : public encoding::OutputStream, private detail::SafeFilePlatform
 {
 public:
     // Throws FileCreateError when the file cannot be created or opened for writing. Never
@@ -154,30 +123,6 @@ public:
     // Finishes the file (names the new file, or overwrites the file in place); throws
     // encoding::StreamWriteError on failure, when the target is as it was.
     void Commit();
-
-private:
-    enum class Mode {
-        Stream, // written as it comes: a pipe, a device, a descriptor
-        InPlace, // a regular file overwritten at Commit() from m_content
-        Replace, // a new file that takes the name at Commit()
-    };
-
-    void Open(const std::filesystem::path &path, Links links);
-    void OpenReplacement(bool replacesFile);
-    // Closes the new file and removes it where it has a name.
-    void DropReplacement();
-    void OverwriteInPlace();
-    void NameReplacement();
-
-    Mode m_mode = Mode::Stream;
-    FileDescriptor m_folder; // the folder of the file finally written (links followed or not)
-    std::string m_base; // its name in that folder
-    std::string m_temporary; // a named temporary file in m_folder, when it has a name
-    bool m_unnamed = false; // the new file has no name yet (O_TMPFILE)
-    bool m_replaces = false; // the new file takes an existing file's place
-    FileDescriptor m_file;
-    bool m_regular = false; // written as it comes, but a regular file: never given up
-    std::vector<std::uint8_t> m_content; // in place: the whole new content
 };
 
 } // namespace output

@@ -1,10 +1,13 @@
 // The graphics layer: bitmaps, icons, memory device contexts and palettes reached through
 // handles, in the spirit of a classic GDI. Handles are plain numbers that are never reused,
 // so a null or already deleted handle is recognised and refused instead of dereferenced.
-// Single-threaded, like the program that uses it.
+// Single-threaded, like the program that uses it. On Linux the stand-in in standin/ implements
+// it; on Windows the adapter in win32/ hands each call to GDI itself, whose handles are pointers.
 #pragma once
 
+#include "raster/ColourTables.h"
 #include "raster/DibFormat.h"
+#include "raster/GdiRecords.h"
 
 #include <array>
 #include <cstddef>
@@ -18,10 +21,10 @@
 
 namespace raster {
 
-enum class HBitmap : std::uint32_t { Null = 0 };
-enum class HIcon : std::uint32_t { Null = 0 };
-enum class HDC : std::uint32_t { Null = 0 };
-enum class HPalette : std::uint32_t { Null = 0 };
+enum class HBitmap : std::uintptr_t { Null = 0 };
+enum class HIcon : std::uintptr_t { Null = 0 };
+enum class HDC : std::uintptr_t { Null = 0 };
+enum class HPalette : std::uintptr_t { Null = 0 };
 
 // Failures of the graphics layer itself ("Out of system resources", ...).
 class Error : public std::runtime_error
@@ -33,7 +36,8 @@ public:
 inline constexpr unsigned kDibRgbColors = 0;
 
 // What GetObject describes. A device-dependent bitmap fills only `dsBm`
-// (kBitmapDescSize bytes); a DIB section fills everything (kDibSectionSize bytes).
+// (kBitmapDescSize bytes); a DIB section fills everything (kDibSectionSize bytes), the sizes
+// being the platform's (raster/GdiRecords.h).
 struct BitmapDesc
 {
     std::int32_t bmType = 0;
@@ -49,11 +53,9 @@ struct DibSection
     BitmapDesc dsBm;
     BitmapInfoHeader dsBmih;
     std::array<std::uint32_t, 3> dsBitfields {};
-    std::uint32_t dshSection = 0;
+    std::uintptr_t dshSection = 0;
     std::uint32_t dsOffset = 0;
 };
-inline constexpr int kBitmapDescSize = 24; // what a 32-bit platform stores for dsBm
-inline constexpr int kDibSectionSize = 84;
 
 struct IconInfo
 {
@@ -135,14 +137,6 @@ int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lin
 int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
     std::span<std::uint8_t> bits, const BitmapInfoHeader &header,
     std::span<std::uint8_t> colourTable, unsigned usage);
-
-// --- colour tables -------------------------------------------------------------------------
-const std::array<Rgb, 16> &StandardColours16();
-// Our halftone table: entry 0 black; 1 to 214 the 6 x 6 x 6 cube of levels 0, 51, ..., 255
-// (red slowest, blue fastest) without black and white; 215 to 254 forty even greys; 255 white.
-const std::array<Rgb, 256> &HalftoneColours();
-// Nearest entry by squared RGB distance, lowest index on a tie.
-int NearestIndex(std::span<const Rgb> table, Rgb colour);
 
 // --- RAII ----------------------------------------------------------------------------------
 namespace detail {

@@ -95,8 +95,8 @@ OpenFolder::OpenFolder(const std::filesystem::path &path) : m_path(path)
 {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    m_fd = FileDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (path.empty() || !m_fd.IsOpen())
+    m_handle = FileDescriptor(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (path.empty() || !m_handle.IsOpen())
         throw FolderCreateError(path);
 }
 
@@ -134,7 +134,7 @@ SafeFile::SafeFile(const Destination &destination)
     Open(path, destination.LinksMean());
 }
 
-void SafeFile::Open(const std::filesystem::path &path, Links links)
+void detail::SafeFilePlatform::Open(const std::filesystem::path &path, Links links)
 {
     const int folder = m_folder.Get();
     const bool own = links == Links::Own;
@@ -229,7 +229,7 @@ SafeFile::~SafeFile()
     DropReplacement();
 }
 
-void SafeFile::OpenReplacement(bool replacesFile)
+void detail::SafeFilePlatform::OpenReplacement(bool replacesFile)
 {
     m_mode = Mode::Replace;
     m_replaces = replacesFile;
@@ -239,7 +239,7 @@ void SafeFile::OpenReplacement(bool replacesFile)
         m_file = detail::CreateNamedTemporary(m_folder.Get(), m_temporary);
 }
 
-void SafeFile::DropReplacement()
+void detail::SafeFilePlatform::DropReplacement()
 {
     m_file.Close();
     if (!m_temporary.empty())

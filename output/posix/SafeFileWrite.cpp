@@ -2,10 +2,10 @@
 // that the constructor chose.
 #include "output/SafeFile.h"
 
+#include "StopRequested.h"
 #include "TemporaryFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -18,14 +18,6 @@
 namespace output {
 
 namespace {
-
-std::atomic<StopRequested> g_stopRequested = nullptr;
-
-bool StopIsRequested()
-{
-    const StopRequested requested = g_stopRequested.load();
-    return requested && requested();
-}
 
 // Signals that a failing write would raise are held back while we write, so that the write
 // reports the error instead (a reader gone: EPIPE, not SIGPIPE; a file size limit: EFBIG, not
@@ -84,7 +76,7 @@ std::size_t WriteAll(int fd, const std::uint8_t *bytes, std::size_t size, off_t 
     while (stored < size) {
         // Asked before each write: a signal interrupts a blocked write or cuts it short, and
         // then the next one would block again.
-        if (interrupt == Interrupt::GiveUp && StopIsRequested())
+        if (interrupt == Interrupt::GiveUp && detail::StopIsRequested())
             break;
         const ssize_t written = offset < 0
             ? write(fd, bytes + stored, size - stored)
@@ -115,46 +107,17 @@ bool ReadAll(int fd, std::uint8_t *bytes, std::size_t size)
 
 } // namespace
 
-void SetStopRequested(StopRequested requested)
+std::size_t detail::SafeFilePlatform::WriteOut(std::span<const std::uint8_t> bytes)
 {
-    g_stopRequested.store(requested);
-}
-
-std::size_t SafeFile::Write(std::span<const std::uint8_t> bytes)
-{
-    if (!m_file.IsOpen())
-        return 0;
-    if (m_mode == Mode::InPlace) {
-        m_content.insert(m_content.end(), bytes.begin(), bytes.end());
-        return bytes.size();
-    }
     const SignalsHeld held;
     return WriteAll(m_file.Get(), bytes.data(), bytes.size(), -1,
         m_mode == Mode::Stream && !m_regular ? Interrupt::GiveUp : Interrupt::Retry);
 }
 
-void SafeFile::Commit()
-{
-    if (!m_file.IsOpen())
-        throw encoding::StreamWriteError();
-    switch (m_mode) {
-    case Mode::Stream:
-        if (!m_file.Close())
-            throw encoding::StreamWriteError();
-        return;
-    case Mode::InPlace:
-        OverwriteInPlace();
-        return;
-    case Mode::Replace:
-        NameReplacement();
-        return;
-    }
-}
-
 // Never truncates first: room for the new content is reserved without changing the file, the
 // old bytes that the new ones overwrite are kept, and on any failure they go back with the old
 // length. Only a kill, a power loss or an I/O error during the overwrite can leave a mix.
-void SafeFile::OverwriteInPlace()
+void detail::SafeFilePlatform::OverwriteInPlace()
 {
     const int fd = m_file.Get();
     struct stat info = {};
@@ -200,7 +163,7 @@ void SafeFile::OverwriteInPlace()
         throw encoding::StreamWriteError();
 }
 
-void SafeFile::NameReplacement()
+void detail::SafeFilePlatform::NameReplacement()
 {
     // On disk before it takes an old file's place, so that a crash leaves one of the two. A
     // new name has nothing to lose, and a folder of new files is written many times faster.

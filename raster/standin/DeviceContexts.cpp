@@ -6,7 +6,7 @@ using namespace detail;
 
 HDC CreateCompatibleDC(HDC reference)
 {
-    if (reference != HDC::Null && !Find(Objects().dcs, static_cast<std::uint32_t>(reference)))
+    if (reference != HDC::Null && !Find(Objects().dcs, static_cast<std::uintptr_t>(reference)))
         return HDC::Null;
     const auto id = Objects().NextId();
     if (id == 0)
@@ -17,7 +17,7 @@ HDC CreateCompatibleDC(HDC reference)
 
 bool DeleteDC(HDC dc)
 {
-    return Objects().dcs.erase(static_cast<std::uint32_t>(dc)) != 0;
+    return Objects().dcs.erase(static_cast<std::uintptr_t>(dc)) != 0;
 }
 
 HPalette DefaultPalette()
@@ -50,12 +50,12 @@ std::vector<Rgb> GetPaletteEntries(HPalette palette)
 bool DeleteObject(HPalette palette)
 {
     // The stock palette is not in the map and so is never deleted.
-    return Objects().palettes.erase(static_cast<std::uint32_t>(palette)) != 0;
+    return Objects().palettes.erase(static_cast<std::uintptr_t>(palette)) != 0;
 }
 
 HPalette SelectPalette(HDC dc, HPalette palette, bool /*forceBackground*/)
 {
-    auto *context = Find(Objects().dcs, static_cast<std::uint32_t>(dc));
+    auto *context = Find(Objects().dcs, static_cast<std::uintptr_t>(dc));
     if (!context || !FindPalette(palette))
         return HPalette::Null;
     return std::exchange(context->palette, palette);
@@ -63,7 +63,7 @@ HPalette SelectPalette(HDC dc, HPalette palette, bool /*forceBackground*/)
 
 unsigned RealizePalette(HDC dc)
 {
-    const auto *context = Find(Objects().dcs, static_cast<std::uint32_t>(dc));
+    const auto *context = Find(Objects().dcs, static_cast<std::uintptr_t>(dc));
     if (!context || context->palette == DefaultPalette())
         return 0;
     const auto *palette = FindPalette(context->palette);

@@ -12,14 +12,14 @@ Registry &Objects()
 
 BitmapObject *FindBitmap(HBitmap h)
 {
-    return Find(Objects().bitmaps, static_cast<std::uint32_t>(h));
+    return Find(Objects().bitmaps, static_cast<std::uintptr_t>(h));
 }
 
 const PaletteObject *FindPalette(HPalette h)
 {
-    if (static_cast<std::uint32_t>(h) == kStockPaletteId)
+    if (static_cast<std::uintptr_t>(h) == kStockPaletteId)
         return &Objects().stockPalette;
-    return Find(Objects().palettes, static_cast<std::uint32_t>(h));
+    return Find(Objects().palettes, static_cast<std::uintptr_t>(h));
 }
 
 HBitmap Register(BitmapObject &&object)

@@ -88,20 +88,10 @@ void EncodeRow(std::uint8_t *row, std::int32_t width, int depth, const Rgb *in,
 // --- the row copy --------------------------------------------------------------------------
 
 int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
-    std::span<std::uint8_t> bits, std::span<std::uint8_t> info, unsigned usage)
-{
-    if (info.size() < BitmapInfoHeader::kSize)
-        return 0;
-    return GetDIBits(dc, bitmap, startScan, lines, bits,
-        BitmapInfoHeader::Load(info.first<BitmapInfoHeader::kSize>()),
-        info.subspan(BitmapInfoHeader::kSize), usage);
-}
-
-int GetDIBits(HDC dc, HBitmap bitmap, std::uint32_t startScan, std::uint32_t lines,
     std::span<std::uint8_t> bits, const BitmapInfoHeader &header,
     std::span<std::uint8_t> colourTable, unsigned usage)
 {
-    const auto *context = Find(Objects().dcs, static_cast<std::uint32_t>(dc));
+    const auto *context = Find(Objects().dcs, static_cast<std::uintptr_t>(dc));
     const auto *source = FindBitmap(bitmap);
     if (!context || !source || usage != kDibRgbColors)
         return 0;

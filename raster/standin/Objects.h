@@ -70,10 +70,10 @@ constexpr std::uint32_t kStockPaletteId = 1;
 struct Registry
 {
     std::uint32_t lastId = kStockPaletteId;
-    std::unordered_map<std::uint32_t, BitmapObject> bitmaps;
-    std::unordered_map<std::uint32_t, IconObject> icons;
-    std::unordered_map<std::uint32_t, DcObject> dcs;
-    std::unordered_map<std::uint32_t, PaletteObject> palettes;
+    std::unordered_map<std::uintptr_t, BitmapObject> bitmaps;
+    std::unordered_map<std::uintptr_t, IconObject> icons;
+    std::unordered_map<std::uintptr_t, DcObject> dcs;
+    std::unordered_map<std::uintptr_t, PaletteObject> palettes;
     PaletteObject stockPalette;
 
     Registry()
@@ -92,7 +92,7 @@ struct Registry
 
 Registry &Objects();
 
-template <typename Map> auto *Find(Map &map, std::uint32_t id)
+template <typename Map> auto *Find(Map &map, std::uintptr_t id)
 {
     auto it = map.find(id);
     return it == map.end() ? nullptr : &it->second;

@@ -116,7 +116,7 @@ HBitmap CreateDIBSection(const BitmapInfoHeader &header, std::span<const Rgb> co
 
 bool DeleteObject(HBitmap bitmap)
 {
-    return Objects().bitmaps.erase(static_cast<std::uint32_t>(bitmap)) != 0;
+    return Objects().bitmaps.erase(static_cast<std::uintptr_t>(bitmap)) != 0;
 }
 
 bool IsValid(HBitmap bitmap)

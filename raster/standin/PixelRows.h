@@ -2,7 +2,7 @@
 // pixel, one pixel or whole rows at a time.
 #pragma once
 
-#include "ColourTables.h"
+#include "NearestColourSearch.h"
 #include "raster/Gdi.h"
 
 #include <array>

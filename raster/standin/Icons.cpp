@@ -67,7 +67,7 @@ bool GetIconInfo(HIcon icon, IconInfo *info)
     if (!info)
         return false;
     *info = IconInfo {};
-    const auto *object = Find(Objects().icons, static_cast<std::uint32_t>(icon));
+    const auto *object = Find(Objects().icons, static_cast<std::uintptr_t>(icon));
     if (!object)
         return false;
     auto mask = object->mask;
@@ -95,7 +95,7 @@ bool GetIconInfo(HIcon icon, IconInfo *info)
 
 bool DestroyIcon(HIcon icon)
 {
-    return Objects().icons.erase(static_cast<std::uint32_t>(icon)) != 0;
+    return Objects().icons.erase(static_cast<std::uintptr_t>(icon)) != 0;
 }
 
 } // namespace raster

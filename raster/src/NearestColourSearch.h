@@ -2,7 +2,7 @@
 // paletted copies and draws, for whole pictures at a time.
 #pragma once
 
-#include "raster/Gdi.h"
+#include "raster/ColourTables.h"
 
 #include <array>
 #include <cstddef>

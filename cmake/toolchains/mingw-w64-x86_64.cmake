@@ -1,0 +1,4 @@
+# Cross-compiles the 64-bit Windows program with Debian's MinGW-w64 compiler.
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(GLIMMERDECK_MINGW_TRIPLET x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
