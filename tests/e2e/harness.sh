@@ -105,8 +105,13 @@ gd_start_app()
     mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$GD_WORK/run"
     chmod 700 "$GD_WORK/run"
     # A clean environment: no desktop settings of whoever runs the test, and the xcb platform
-    # rather than the offscreen one that ctest sets for the widget tests.
-    env -i PATH="/usr/bin:/bin" HOME="$home" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    # rather than the offscreen one that ctest sets for the widget tests. The sanitizers'
+    # settings of a sanitizer build pass through.
+    local sanitizers=() name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+        if [ -n "${!name:-}" ]; then sanitizers+=("$name=${!name}"); fi
+    done
+    env -i PATH="/usr/bin:/bin" HOME="$home" DISPLAY="$DISPLAY" LANG=C.UTF-8 "${sanitizers[@]}" \
         XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$GD_WORK/run" \
         QT_QPA_PLATFORM=xcb "$GD_PROGRAM" >"$GD_WORK/app.log" 2>&1 &

@@ -81,11 +81,11 @@ protected:
 
 } // namespace
 
-// Every one of the 2^24 colours against the halftone table. The sanitizer build, many times
-// slower, takes every fifth red and green level (5 is prime to the search's cells of 8 levels).
+// Every one of the 2^24 colours against the halftone table. The sanitizer builds, many times
+// slower, take every fifth red and green level (5 is prime to the search's cells of 8 levels).
 TEST_F(NearestColourTest, HalftoneCopyMatchesThePlainSearchForEveryColour)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr std::uint32_t kStep = 5;
 #else
     constexpr std::uint32_t kStep = 1;

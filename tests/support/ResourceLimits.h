@@ -4,7 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace testsupport {
@@ -50,7 +50,7 @@ public:
     explicit FileSizeLimit(rlim_t bytes) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN))
     {
         if (m_oldHandler != SIG_ERR)
-            m_limit.emplace(RLIMIT_FSIZE, bytes);
+            m_limit = std::make_unique<ResourceLimit>(RLIMIT_FSIZE, bytes);
     }
 
     ~FileSizeLimit()
@@ -68,7 +68,9 @@ public:
 
 private:
     void (*m_oldHandler)(int);
-    std::optional<ResourceLimit> m_limit;
+    // Not an std::optional: GCC at -O1 with AddressSanitizer takes its emplace for a use of
+    // uninitialised members.
+    std::unique_ptr<ResourceLimit> m_limit;
 };
 
 } // namespace testsupport

@@ -1,5 +1,5 @@
 // A temporary folder for the files a test writes, and plain reads and writes of whole files,
-// with the standard library only, so that the sanitizer build's tests use them too.
+// with the standard library only, so that the tests of the Qt-free layers use them too.
 #pragma once
 
 #include <filesystem>

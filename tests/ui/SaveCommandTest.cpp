@@ -1,11 +1,9 @@
 // "Save as BMP" and "Save sa ICO" driven through the real buttons of the main window. Written
 // files are read back by Qt's own BMP and ICO readers and their headers checked byte by byte.
 #include "Application.h"
-#include "FormFixture.h"
 #include "ModalCloser.h"
-#include "SaveDialog.h"
+#include "SaveFixture.h"
 
-#include "CommandRun.h"
 #include "FixtureTheme.h"
 #include "LeakGuard.h"
 #include "ResourceLimits.h"
@@ -45,52 +43,6 @@ constexpr qsizetype kIconFileHeaderSize = 6;
 constexpr qsizetype kIconDirEntrySize = 16;
 constexpr qsizetype kBitmapFileHeaderSize = 14;
 
-// Stands in for the user at the save dialog and records what each showing offered.
-class DialogAnswers
-{
-public:
-    struct Offer
-    {
-        QString title;
-        QString defaultExt;
-        QString filter;
-        QString fileName;
-    };
-    // The path to confirm, or nothing to cancel.
-    using Choice = std::function<std::optional<QString>(const Offer &offer)>;
-
-    explicit DialogAnswers(Choice choice) : m_choice(std::move(choice))
-    {
-        SaveDialog::SetAnswerForTesting([this](SaveDialog &dialog) {
-            const Offer offer { dialog.Title, dialog.DefaultExt, dialog.Filter, dialog.FileName };
-            m_offers.push_back(offer);
-            const std::optional<QString> chosen = m_choice(offer);
-            if (!chosen)
-                return false;
-            dialog.FileName = *chosen;
-            return true;
-        });
-    }
-    static DialogAnswers Confirm(const QString &path)
-    {
-        return DialogAnswers([path](const Offer &) { return std::optional<QString>(path); });
-    }
-    static DialogAnswers Cancel()
-    {
-        return DialogAnswers([](const Offer &) { return std::optional<QString>(); });
-    }
-    DialogAnswers(const DialogAnswers &) = delete;
-    DialogAnswers &operator=(const DialogAnswers &) = delete;
-    ~DialogAnswers() { SaveDialog::SetAnswerForTesting({}); }
-
-    const std::vector<Offer> &Offers() const { return m_offers; }
-
-private:
-    // Guaranteed copy elision of Confirm/Cancel keeps `this` in the hook valid.
-    Choice m_choice;
-    std::vector<Offer> m_offers;
-};
-
 std::uint32_t Le(const QByteArray &bytes, qsizetype at, int size)
 {
     std::uint32_t value = 0;
@@ -123,16 +75,6 @@ bool TypeIntoFileDialog(QFileDialog &dialog, const QString &path)
         QTest::keyClick(edit, Qt::Key_Return);
     return !dialog.isVisible();
 }
-
-class SaveTest : public FormTest, protected testsupport::SaveFolder
-{
-protected:
-    void ChooseSize(bool large) { Click(large ? Form().RBtnLargeIcon : Form().RBtnSmallIcon); }
-    void ChooseDepth(int bits)
-    {
-        Click(bits == 4 ? Form().RBtn4bit : bits == 8 ? Form().RBtn8bit : Form().RBtn24bit);
-    }
-};
 
 // --- nothing selected ------------------------------------------------------------------------
 
@@ -660,66 +602,6 @@ TEST_F(SaveTest, RepeatedCommandsLeaveNoObjectsBehind)
     for (const ModalCloser::Seen &seen : closer.SeenWindows())
         EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Cannot create file ")))
             << seen.text.toStdString();
-}
-
-// --- the same picture from the command line ----------------------------------------------------
-
-struct SameBytesCase
-{
-    const char *format; // the command line's
-    bool large;
-    int depth; // the radio button
-    bool icon;
-};
-
-// `glimmerdeck save` writes, byte for byte, the file that the window's buttons write for the
-// same picture, size and depth.
-TEST_F(SaveTest, CommandLineSaveWritesTheWindowsBytes)
-{
-    const testsupport::CommandRun run(
-        QStringLiteral(GLIMMERDECK_EXECUTABLE), s_theme->SearchPaths().first());
-    const QString theme = s_theme->Name();
-    // The command line sees the window's catalogue, index for index.
-    const testsupport::CommandResult list
-        = run.Run({ QStringLiteral("list"), QStringLiteral("--theme"), theme });
-    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
-    const QList<QByteArray> lines = list.out.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), s_catalogue->Count());
-    for (int i = 0; i < s_catalogue->Count(); ++i)
-        ASSERT_EQ(
-            lines[i].split('\t').value(2).toStdString(), s_catalogue->At(i).iconName.toStdString());
-
-    const std::vector<SameBytesCase> cases { { "bmp4", true, 4, false }, { "bmp8", true, 8, false },
-        { "bmp24", true, 24, false }, { "bmp4", false, 4, false }, { "bmp8", false, 8, false },
-        { "bmp24", false, 24, false }, { "ico16", true, 4, true }, { "ico256", true, 8, true },
-        { "ico16", false, 4, true }, { "ico256", false, 24, true } };
-    for (const int picture : { 0, 1 }) {
-        for (const SameBytesCase &c : cases) {
-            SCOPED_TRACE(std::string(c.format) + (c.large ? " large" : " small") + " picture "
-                + std::to_string(picture));
-            ChooseSize(c.large);
-            ChooseDepth(c.depth);
-            PressItem(picture);
-            const QString byWindow = PathOf(QStringLiteral("window"));
-            const QString byCommand = PathOf(QStringLiteral("command"));
-            {
-                DialogAnswers answers = DialogAnswers::Confirm(byWindow);
-                Click(c.icon ? Form().SBtnSaveIcon : Form().SBtnSaveBmp);
-            }
-            QStringList arguments { QStringLiteral("save"), QString::number(picture), byCommand,
-                QStringLiteral("--format"), QString::fromLatin1(c.format),
-                QStringLiteral("--theme"), theme };
-            if (!c.icon && !c.large)
-                arguments << QStringLiteral("--small");
-            const testsupport::CommandResult saved = run.Run(arguments);
-            EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
-            const QByteArray expected = ReadFile(byWindow);
-            EXPECT_GT(expected.size(), 0);
-            EXPECT_EQ(ReadFile(byCommand), expected);
-            QFile::remove(byWindow);
-            QFile::remove(byCommand);
-        }
-    }
 }
 
 } // namespace
