@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -20,9 +21,11 @@ namespace {
 // An SVG embedded in an SVG embedded in ...: deeper than this is left out.
 constexpr int kMostNesting = 4;
 
-QLoggingCategory::CategoryFilter &PreviousFilter()
+// Qt calls the filter on whichever thread registers a category, while the thread that installed
+// it may still be storing the filter it replaced.
+std::atomic<QLoggingCategory::CategoryFilter> &PreviousFilter()
 {
-    static QLoggingCategory::CategoryFilter previous = nullptr;
+    static std::atomic<QLoggingCategory::CategoryFilter> previous = nullptr;
     return previous;
 }
 
@@ -30,8 +33,9 @@ QLoggingCategory::CategoryFilter &PreviousFilter()
 // are no concern of the user's; Qt passes them on as information of its image category.
 void WithoutLibraryNotes(QLoggingCategory *category)
 {
-    if (PreviousFilter())
-        PreviousFilter()(category);
+    if (const QLoggingCategory::CategoryFilter previous
+        = PreviousFilter().load(std::memory_order_acquire))
+        previous(category);
     if (std::strcmp(category->categoryName(), "qt.gui.imageio") == 0)
         category->setEnabled(QtInfoMsg, false);
 }
@@ -39,7 +43,8 @@ void WithoutLibraryNotes(QLoggingCategory *category)
 void QuietLibraryNotes()
 {
     static const bool installed = [] {
-        PreviousFilter() = QLoggingCategory::installFilter(WithoutLibraryNotes);
+        PreviousFilter().store(
+            QLoggingCategory::installFilter(WithoutLibraryNotes), std::memory_order_release);
         return true;
     }();
     static_cast<void>(installed);
