@@ -149,30 +149,28 @@ void detail::SafeFilePlatform::Open(const std::filesystem::path &path, Links lin
         // The name must fit, or the new file could never be created under it.
         if (m_base.size() > static_cast<std::size_t>(NameLimit(folder)))
             throw FileCreateError(path);
-        OpenReplacement(false);
-        if (!m_file.IsOpen())
-            throw FileCreateError(path);
+        OpenReplacement(false, path);
         return;
     }
 
+    const bool renameable = exists && ReplaceableByRename(info, folder);
+    // Asked only where an answer is used: at a name of the program's own, or before a rename.
+    const bool writable = exists && S_ISREG(info.st_mode) && (own || renameable)
+        && faccessat(folder, m_base.c_str(), W_OK, AT_EACCESS) == 0;
     // A link at a name the program made up is replaced by the new file, never followed; at a
     // name of its own, so is anything but a folder or a file we may not write.
-    const bool ownReplaced = own && exists && !S_ISDIR(info.st_mode)
-        && (!S_ISREG(info.st_mode) || faccessat(folder, m_base.c_str(), W_OK, AT_EACCESS) == 0);
-    if (exists && (S_ISLNK(info.st_mode) || (ownReplaced && !ReplaceableByRename(info, folder)))) {
-        OpenReplacement(true);
-        if (!m_file.IsOpen())
-            throw FileCreateError(path);
+    const bool ownReplaced
+        = own && exists && !S_ISDIR(info.st_mode) && (!S_ISREG(info.st_mode) || writable);
+    if (exists && (S_ISLNK(info.st_mode) || (ownReplaced && !renameable))) {
+        OpenReplacement(true, path);
         return;
     }
 
-    if (exists && ReplaceableByRename(info, folder)) {
+    if (renameable) {
         // A file we may not write is refused, although the folder would let us replace it.
-        if (faccessat(folder, m_base.c_str(), W_OK, AT_EACCESS) != 0)
+        if (!writable)
             throw FileCreateError(path);
-        OpenReplacement(true);
-        if (!m_file.IsOpen())
-            throw FileCreateError(path);
+        OpenReplacement(true, path);
         // The new file keeps the old one's permissions, group, attributes and ACL; where it
         // cannot, only writing in place keeps the file as it is, and a name of the program's
         // own takes a plain new file.
@@ -182,9 +180,8 @@ void detail::SafeFilePlatform::Open(const std::filesystem::path &path, Links lin
             return;
         DropReplacement();
         if (own) {
-            OpenReplacement(true);
-            if (!m_file.IsOpen())
-                throw FileCreateError(path);
+            // A fresh file: the one dropped may hold part of the old attributes.
+            OpenReplacement(true, path);
             return;
         }
     }
@@ -229,7 +226,7 @@ SafeFile::~SafeFile()
     DropReplacement();
 }
 
-void detail::SafeFilePlatform::OpenReplacement(bool replacesFile)
+void detail::SafeFilePlatform::OpenReplacement(bool replacesFile, const std::filesystem::path &path)
 {
     m_mode = Mode::Replace;
     m_replaces = replacesFile;
@@ -237,6 +234,8 @@ void detail::SafeFilePlatform::OpenReplacement(bool replacesFile)
     m_unnamed = m_file.IsOpen();
     if (!m_unnamed)
         m_file = detail::CreateNamedTemporary(m_folder.Get(), m_temporary);
+    if (!m_file.IsOpen())
+        throw FileCreateError(path);
 }
 
 void detail::SafeFilePlatform::DropReplacement()

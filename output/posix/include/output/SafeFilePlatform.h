@@ -62,7 +62,8 @@ protected:
     };
 
     void Open(const std::filesystem::path &path, Links links);
-    void OpenReplacement(bool replacesFile);
+    // The new file beside the target; "Cannot create file" naming `path` when none can be made.
+    void OpenReplacement(bool replacesFile, const std::filesystem::path &path);
     // Closes the new file and removes it where it has a name.
     void DropReplacement();
     // The bytes as they come, to the stream or the new file; how many were stored.
