@@ -87,8 +87,8 @@ public:
         if (IsSvg(m_format))
             PrepareSvg(depth);
         else if (m_format == "png")
-            m_problem = PngProblem(m_bytes, kMostPictureSide);
-        if (m_problem.isEmpty() && !IsSvg(m_format)) {
+            m_problem = PngProblem(m_bytes, kMostPictureSide); // its header's size checked too
+        else {
             QImageReader reader(Rewound(), m_format);
             reader.setAutoDetectImageFormat(false);
             const QSize declared = reader.size();
