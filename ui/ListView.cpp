@@ -35,14 +35,10 @@ QSize IconItemSize(int textHeight, int lineSpacing, int pictureSize)
 
 // The cells a view shows from the top left, where a list starts: items wrap at the last whole
 // cell across the flow, and the last cells along it may be partly shown.
-int CellsShownFirst(QSize area, QSize cell, bool acrossRows)
+int CellsShownFirst(QSize area, QSize cell)
 {
-    const auto whole = [](int length, int side) { return std::max(length / side, 1); };
-    const auto met = [](int length, int side) { return (length + side - 1) / side; };
-    const int columns
-        = acrossRows ? whole(area.width(), cell.width()) : met(area.width(), cell.width());
-    const int rows
-        = acrossRows ? met(area.height(), cell.height()) : whole(area.height(), cell.height());
+    const int columns = std::max(area.width() / cell.width(), 1);
+    const int rows = (area.height() + cell.height() - 1) / cell.height();
     return std::max(columns, 0) * std::max(rows, 0);
 }
 
@@ -200,7 +196,7 @@ int ListView::IconsShownFirst(QSize area, int textHeight, int lineSpacing, int p
 {
     const QSize item = IconItemSize(textHeight, lineSpacing, pictureSize);
     const QSize spacing(2 * kIconViewSpacing, 2 * kIconViewSpacing);
-    return CellsShownFirst(area, item + spacing, true);
+    return CellsShownFirst(area, item + spacing);
 }
 
 void ListView::resizeEvent(QResizeEvent *event)
