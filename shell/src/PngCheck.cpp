@@ -83,7 +83,10 @@ bool WalkChunks(PngRead &read)
         }
         const unsigned char *typeAndData = read.data + at + 4;
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), typeAndData, static_cast<uInt>(4 + length));
-        if (crc != big32(at + kLengthAndType + length)) {
+        // libpng only warns of a damaged ancillary chunk (a lower-case first letter) and draws
+        // the picture all the same; a critical one ends the read.
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && crc != big32(at + kLengthAndType + length)) {
             std::snprintf(read.problem, sizeof read.problem, "%s: CRC error", shown.c_str());
             return false;
         }

@@ -8,10 +8,10 @@
 
 namespace shell {
 
-// Why the PNG in `bytes` cannot be drawn: a chunk cut short or failing its checksum, a header
-// libpng refuses, or its size when a side is larger than `mostSide`. Empty when its chunks are
-// whole and its header sound. The compressed rows are left to the decoder: a stream damaged
-// under valid checksums is what a hand-made file can still bring to libpng.
+// Why the PNG in `bytes` cannot be drawn: a chunk cut short, a critical chunk failing its
+// checksum, a header libpng refuses, or its size when a side is larger than `mostSide`. Empty
+// when its chunks are whole and its header sound. The compressed rows are left to the decoder: a
+// stream damaged under valid checksums is what a hand-made file can still bring to libpng.
 QString PngProblem(const QByteArray &bytes, int mostSide);
 
 } // namespace shell
