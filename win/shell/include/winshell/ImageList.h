@@ -1,0 +1,60 @@
+// The shell's two system image lists, and the image list object that shares one of them.
+// The lists belong to the shell: nothing here destroys one or changes its images.
+#pragma once
+
+#include "raster/Bitmap.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#undef GetObject
+
+#include <string>
+
+namespace winshell {
+
+// An image list object: a handle it shares (never destroys), the image size read when the
+// handle was attached, and the three operations the window uses.
+class ImageList
+{
+public:
+    ImageList() = default; // no handle; images 16 x 16
+    ImageList(const ImageList &) = delete;
+    ImageList &operator=(const ImageList &) = delete;
+    ~ImageList() = default; // a shared list is left to its owner
+
+    // Attaches `handle` once and shares it; a null handle leaves the object without one.
+    void AttachShared(HIMAGELIST handle);
+    HIMAGELIST Handle() const { return m_handle; }
+    bool ShareImages() const { return m_share; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // ImageList_GetImageCount, read anew each call; 0 without a handle.
+    int Count() const;
+    // Sizes `bitmap` to the list's image size (height, then width) and draws image `index` at
+    // (0, 0) with the list's own background colour, ILD_NORMAL. Without a handle the bitmap is
+    // left alone; an index outside the list draws nothing.
+    raster::Bitmap &Draw(int index, raster::Bitmap &bitmap) const;
+    // Gives `icon` ImageList_GetIcon(index, ILD_NORMAL); without a handle `icon` is left alone.
+    void GetIcon(int index, raster::Icon &icon) const;
+
+private:
+    HIMAGELIST m_handle = nullptr;
+    bool m_share = false;
+    int m_width = 16;
+    int m_height = 16;
+};
+
+// SHGetFileInfoA with an empty path: the large list, or the small one; null when the shell
+// gives none.
+HIMAGELIST SystemImageList(bool small);
+
+// The shell's type name for image `index`: the record's 80-character field up to its first
+// zero (all 80 without one), in the ANSI code page.
+std::string TypeName(int index);
+
+} // namespace winshell
