@@ -9,10 +9,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 #undef GetObject
 
 #include <string>
+#include <string_view>
 
 namespace winshell {
 
@@ -26,7 +28,8 @@ public:
     ImageList &operator=(const ImageList &) = delete;
     ~ImageList() = default; // a shared list is left to its owner
 
-    // Attaches `handle` once and shares it; a null handle leaves the object without one.
+    // Attaches `handle` and shares it, reading its image size now and never again; a null handle
+    // attaches nothing.
     void AttachShared(HIMAGELIST handle);
     HIMAGELIST Handle() const { return m_handle; }
     bool ShareImages() const { return m_share; }
@@ -56,5 +59,8 @@ HIMAGELIST SystemImageList(bool small);
 // The shell's type name for image `index`: the record's 80-character field up to its first
 // zero (all 80 without one), in the ANSI code page.
 std::string TypeName(int index);
+
+// A fixed-length text field of the shell's records: up to its first zero, all of it without one.
+std::string FieldText(std::string_view field);
 
 } // namespace winshell
