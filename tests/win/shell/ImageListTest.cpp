@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,10 @@ struct DrawCase
     int index;
     bool drawn;
 };
+void PrintTo(const DrawCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Drawing : public testsupport::LeakCheckedParamTest<DrawCase>
 {
@@ -216,6 +221,10 @@ struct BackgroundCase
     COLORREF background;
     std::uint32_t masked;
 };
+void PrintTo(const BackgroundCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Background : public testsupport::LeakCheckedParamTest<BackgroundCase>
 {
@@ -249,6 +258,10 @@ struct IconCase
     int size;
     int requested;
 };
+void PrintTo(const IconCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class Icons : public testsupport::LeakCheckedParamTest<IconCase>
 {
@@ -295,6 +308,10 @@ struct FieldCase
     std::string field;
     std::string text;
 };
+void PrintTo(const FieldCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class TypeNameField : public ::testing::TestWithParam<FieldCase>
 {

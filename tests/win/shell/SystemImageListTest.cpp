@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -20,6 +21,10 @@ struct SystemCase
     bool small;
     int widthMetric, heightMetric;
 };
+void PrintTo(const SystemCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SystemList : public testsupport::LeakCheckedParamTest<SystemCase>
 {
