@@ -28,8 +28,8 @@ public:
     ImageList &operator=(const ImageList &) = delete;
     ~ImageList() = default; // a shared list is left to its owner
 
-    // Attaches `handle` and shares it, reading its image size now and never again; a null handle
-    // attaches nothing.
+    // Attaches `handle` and shares it, reading its image size now: a later change of the list's
+    // size is not picked up. A null handle attaches nothing.
     void AttachShared(HIMAGELIST handle);
     HIMAGELIST Handle() const { return m_handle; }
     bool ShareImages() const { return m_share; }
@@ -42,7 +42,9 @@ public:
     // (0, 0) with the list's own background colour, ILD_NORMAL. Without a handle the bitmap is
     // left alone; an index outside the list draws nothing.
     raster::Bitmap &Draw(int index, raster::Bitmap &bitmap) const;
-    // Gives `icon` ImageList_GetIcon(index, ILD_NORMAL); without a handle `icon` is left alone.
+    // Gives `icon` ImageList_GetIcon(index, ILD_NORMAL), of the list's size whatever size `icon`
+    // was asked for; an index outside the list leaves it without an icon. Without a handle
+    // `icon` is left alone.
     void GetIcon(int index, raster::Icon &icon) const;
 
 private:
