@@ -15,6 +15,13 @@ up() {
   "$server" -p
   "$wine" wineboot --init
   "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+  # The desktop that wineboot started came before the driver was chosen, and no window can be
+  # made on it: a fresh server, and wineboot again, start it anew with the null driver, here, so
+  # that no test program starts it with ctest's output held open.
+  "$server" -k
+  "$server" -w
+  "$server" -p
+  "$wine" wineboot
 }
 case $1 in
 up)
