@@ -20,17 +20,20 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20; // WriteFile takes a 32-bit count
 
-// Names longer than MAX_PATH reach the wide API through the \\?\ form, which takes them whole
-// (absolute, normalised). Shorter ones stay as given, so that NUL or COM1 keep their meaning.
+// Names whose full form is longer than MAX_PATH (a long name, or a short one in a deep working
+// folder) reach the wide API through the \\?\ form, which takes them whole (absolute,
+// normalised). Shorter ones stay as given, so that NUL or COM1 keep their meaning.
 std::wstring SystemName(const std::filesystem::path &path)
 {
     const std::wstring &given = path.native();
-    if (given.size() < MAX_PATH || given.starts_with(L"\\\\?\\"))
+    if (given.starts_with(L"\\\\?\\") || given.starts_with(L"\\\\.\\"))
         return given;
     std::error_code error;
     auto absolute = std::filesystem::absolute(path, error).lexically_normal();
     absolute.make_preferred();
     const std::wstring &full = absolute.native();
+    if (error || full.size() < MAX_PATH)
+        return given;
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
@@ -86,6 +89,53 @@ bool Truncate(::HANDLE file, std::uint64_t length)
     return Seek(file, length) && ::SetEndOfFile(file);
 }
 
+// A symbolic link or a junction at the name itself.
+bool IsLink(const std::filesystem::path &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(SystemName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES
+        && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The name of the file that `file` is open on, every link followed; empty when unknown.
+std::filesystem::path FinalName(::HANDLE file)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+        if (length == 0)
+            return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(length);
+    }
+}
+
+// The file's deletion on close, asked for or cancelled: a new file that the program is killed
+// while writing goes with its last handle. False where the file system cannot.
+bool DeleteOnClose(::HANDLE file, bool remove)
+{
+    FILE_DISPOSITION_INFO disposition {};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
+        != 0;
+}
+
+// ReplaceFileW as the safe file calls it; the error code, 0 on success.
+unsigned long SystemReplaceFile(
+    const wchar_t *replaced, const wchar_t *replacement, const wchar_t *backup)
+{
+    if (::ReplaceFileW(
+            replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return 0;
+    return ::GetLastError();
+}
+
+detail::ReplaceFileCall g_replaceFile = &SystemReplaceFile;
+
 std::wstring RandomSuffix()
 {
     static std::mt19937 generator { std::random_device {}() };
@@ -104,6 +154,11 @@ std::string Utf8(const std::filesystem::path &path)
 }
 
 } // namespace
+
+void detail::SetReplaceFileCall(ReplaceFileCall call)
+{
+    g_replaceFile = call ? call : &SystemReplaceFile;
+}
 
 FileCreateError::FileCreateError(const std::filesystem::path &path)
     : std::runtime_error("Cannot create file " + Utf8(path))
@@ -159,13 +214,6 @@ SafeFile::SafeFile(const Destination &destination)
         if (name.empty() || name.find_first_of(L"/\\:") != std::wstring::npos)
             throw FileCreateError(path);
     }
-    std::error_code error;
-    if (links == Links::Follow && std::filesystem::is_symlink(path, error)) {
-        // ReplaceFileW works within one volume: the file the link leads to is replaced.
-        const auto resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error)
-            m_target = resolved;
-    }
     if (links != Links::Follow && OpenOwnName(path, links))
         return;
 
@@ -187,6 +235,16 @@ SafeFile::SafeFile(const Destination &destination)
         BY_HANDLE_FILE_INFORMATION info {};
         if (!::GetFileInformationByHandle(held.Get(), &info))
             throw FileCreateError(path);
+        // Refused as the open is refused on Windows; Wine opens it for a root user all the same.
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+            throw FileCreateError(path);
+        if (links == Links::Follow && IsLink(m_target)) {
+            // ReplaceFileW works within one volume: the file the link leads to is replaced, and
+            // its new file is made beside it.
+            m_target = FinalName(held.Get());
+            if (m_target.empty())
+                throw FileCreateError(path);
+        }
         if (info.nNumberOfLinks > 1) {
             // A new file would part it from its other names: written in place at Commit().
             m_file = std::move(held);
@@ -241,6 +299,7 @@ void detail::SafeFilePlatform::OpenReplacement(const std::filesystem::path &path
         m_temporary.clear();
         throw FileCreateError(path);
     }
+    m_deleteOnClose = DeleteOnClose(m_file.Get(), true);
     m_mode = Mode::Replace;
 }
 
@@ -290,8 +349,10 @@ void detail::SafeFilePlatform::OverwriteInPlace()
 
 void detail::SafeFilePlatform::NameReplacement()
 {
-    // On disk before it takes the name, so that a crash leaves one of the two.
-    if (!::FlushFileBuffers(m_file.Get()) || !m_file.Close())
+    // Kept once it is closed, and on disk before it takes the name, so that a crash leaves one
+    // of the two.
+    if ((m_deleteOnClose && !DeleteOnClose(m_file.Get(), false))
+        || !::FlushFileBuffers(m_file.Get()) || !m_file.Close())
         throw encoding::StreamWriteError(); // the destructor removes the new file
     const auto temporary = SystemName(m_temporary);
     const auto target = SystemName(m_target);
@@ -305,13 +366,15 @@ void detail::SafeFilePlatform::NameReplacement()
         m_temporary.clear();
         return;
     }
-    // The old file keeps its creation time, attributes, ACL and streams; the backup name lets
-    // a replacement that fails half way put the old file back.
+    // The old file keeps its creation time, attributes, ACL and streams. With a backup name a
+    // replacement that fails half way leaves the old file there (ERROR_UNABLE_TO_MOVE_REPLACEMENT
+    // and its _2: the old file already moved aside, the new one not in its place), from where it
+    // is put back; a backup that cannot be put back stays beside, the old bytes kept.
     m_held.Close();
     const auto backup = SystemName(m_temporary.native() + L".old");
-    if (!::ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
-            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (g_replaceFile(target.c_str(), temporary.c_str(), backup.c_str()) != 0) {
+        if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES
+            && ::GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
             ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
         throw encoding::StreamWriteError();
     }
