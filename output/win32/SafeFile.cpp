@@ -238,12 +238,15 @@ SafeFile::SafeFile(const Destination &destination)
         // Refused as the open is refused on Windows; Wine opens it for a root user all the same.
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
             throw FileCreateError(path);
-        if (links == Links::Follow && IsLink(m_target)) {
-            // ReplaceFileW works within one volume: the file the link leads to is replaced, and
-            // its new file is made beside it.
-            m_target = FinalName(held.Get());
-            if (m_target.empty())
+        if (links == Links::Follow) {
+            // ReplaceFileW works within one volume: the file that links (a symbolic link, a
+            // junction on the way; on Wine a Linux link, which shows no reparse point) lead to is
+            // replaced, and its new file is made beside it.
+            auto final = FinalName(held.Get());
+            if (final.empty() && IsLink(m_target))
                 throw FileCreateError(path);
+            if (!final.empty())
+                m_target = std::move(final);
         }
         if (info.nNumberOfLinks > 1) {
             // A new file would part it from its other names: written in place at Commit().
@@ -316,8 +319,9 @@ std::size_t detail::SafeFilePlatform::WriteOut(std::span<const std::uint8_t> byt
                                                                                       : 0;
 }
 
-// Room for the new content is reserved first, the old bytes that the new ones overwrite are
-// kept, and on any failure they go back with the old length.
+// Room for the new content is reserved first, by writing the part beyond the old end (the
+// allocation call is not everywhere: Wine has none); the old bytes that the new ones overwrite
+// are kept, and on any failure they go back with the old length.
 void detail::SafeFilePlatform::OverwriteInPlace()
 {
     const ::HANDLE file = m_file.Get();
@@ -326,15 +330,20 @@ void detail::SafeFilePlatform::OverwriteInPlace()
         throw encoding::StreamWriteError();
     const auto oldLength = static_cast<std::size_t>(size.QuadPart);
     const std::size_t newLength = m_content.size();
-    std::vector<std::uint8_t> old(std::min(oldLength, newLength));
-    FILE_ALLOCATION_INFO room {};
-    room.AllocationSize.QuadPart = static_cast<LONGLONG>(newLength);
-    if (!Seek(file, 0) || !ReadAll(file, old.data(), old.size())
-        || (newLength > oldLength
-            && !::SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room)))
+    const std::size_t overwritten = std::min(oldLength, newLength);
+    std::vector<std::uint8_t> old(overwritten);
+    if (!Seek(file, 0) || !ReadAll(file, old.data(), old.size()))
         throw encoding::StreamWriteError();
+    if (newLength > oldLength
+        && !(Seek(file, oldLength)
+            && WriteAll(file, m_content.data() + oldLength, newLength - oldLength))) {
+        Truncate(file, oldLength);
+        ::FlushFileBuffers(file);
+        m_file.Close();
+        throw encoding::StreamWriteError();
+    }
 
-    bool done = Seek(file, 0) && WriteAll(file, m_content.data(), newLength)
+    bool done = Seek(file, 0) && WriteAll(file, m_content.data(), overwritten)
         && Truncate(file, newLength) && ::FlushFileBuffers(file);
     if (!done) {
         if (Seek(file, 0) && WriteAll(file, old.data(), old.size()))
