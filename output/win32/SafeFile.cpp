@@ -375,10 +375,11 @@ void detail::SafeFilePlatform::NameReplacement()
         m_temporary.clear();
         return;
     }
-    // The old file keeps its creation time, attributes, ACL and streams. With a backup name a
-    // replacement that fails half way leaves the old file there (ERROR_UNABLE_TO_MOVE_REPLACEMENT
-    // and its _2: the old file already moved aside, the new one not in its place), from where it
-    // is put back; a backup that cannot be put back stays beside, the old bytes kept.
+    // The old file keeps its creation time, attributes, ACL and streams. A replacement that fails
+    // half way leaves the old file in its place or, with a backup name, at that name
+    // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, or _REPLACEMENT where the replaced file no longer
+    // exists), from where it is put back; a backup that cannot be put back stays beside, the old
+    // bytes kept.
     m_held.Close();
     const auto backup = SystemName(m_temporary.native() + L".old");
     if (g_replaceFile(target.c_str(), temporary.c_str(), backup.c_str()) != 0) {

@@ -313,24 +313,15 @@ INSTANTIATE_TEST_SUITE_P(Targets, FullDisk,
 
 // --- ReplaceFileW failing half way --------------------------------------------------------
 
-// As Windows leaves the files for each failure with a backup name: nothing moved (the old file
-// could not be moved aside), or the old file already at the backup name and the new one not in
-// its place.
-unsigned long NothingMoved(const wchar_t *, const wchar_t *, const wchar_t *)
+// A failed ReplaceFileW as Windows leaves the files: nothing moved (1175, and 1176 with a backup
+// name), or the old file already at the backup name and the new one not in its place (1177, and
+// 1176 where the replaced file no longer exists).
+template <unsigned long Error, bool OldFileMoved>
+unsigned long FailedReplace(const wchar_t *replaced, const wchar_t *, const wchar_t *backup)
 {
-    return ERROR_UNABLE_TO_REMOVE_REPLACED;
-}
-
-unsigned long OldFileMovedAside(const wchar_t *replaced, const wchar_t *, const wchar_t *backup)
-{
-    return ::MoveFileExW(replaced, backup, 0) ? ERROR_UNABLE_TO_MOVE_REPLACEMENT
-                                              : ERROR_GEN_FAILURE;
-}
-
-unsigned long OldFileMovedAside2(const wchar_t *replaced, const wchar_t *, const wchar_t *backup)
-{
-    return ::MoveFileExW(replaced, backup, 0) ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
-                                              : ERROR_GEN_FAILURE;
+    if (OldFileMoved && !::MoveFileExW(replaced, backup, 0))
+        return ERROR_GEN_FAILURE;
+    return Error;
 }
 
 struct ReplaceCase
@@ -366,9 +357,14 @@ TEST_P(FailedReplacement, IsUndoneAndTheOldFileKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, FailedReplacement,
-    ::testing::Values(ReplaceCase { "error1175_nothing_moved", &NothingMoved },
-        ReplaceCase { "error1176_old_file_aside", &OldFileMovedAside },
-        ReplaceCase { "error1177_old_file_aside", &OldFileMovedAside2 }),
+    ::testing::Values(ReplaceCase { "error1175_nothing_moved",
+                          &FailedReplace<ERROR_UNABLE_TO_REMOVE_REPLACED, false> },
+        ReplaceCase {
+            "error1176_nothing_moved", &FailedReplace<ERROR_UNABLE_TO_MOVE_REPLACEMENT, false> },
+        ReplaceCase {
+            "error1176_old_file_aside", &FailedReplace<ERROR_UNABLE_TO_MOVE_REPLACEMENT, true> },
+        ReplaceCase {
+            "error1177_old_file_aside", &FailedReplace<ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true> }),
     [](const auto &test) { return std::string(test.param.label); });
 
 // --- names in other scripts land where they were chosen -----------------------------------
