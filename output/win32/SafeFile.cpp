@@ -100,7 +100,7 @@ bool IsLink(const std::filesystem::path &path)
 // The name of the file that `file` is open on, every link followed; empty when unknown.
 std::filesystem::path FinalName(::HANDLE file)
 {
-    std::wstring name(MAX_PATH, L'\0');
+    std::wstring name(32768, L'\0'); // the longest name there is
     for (;;) {
         const DWORD length = ::GetFinalPathNameByHandleW(
             file, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
@@ -122,6 +122,23 @@ bool DeleteOnClose(::HANDLE file, bool remove)
     disposition.DeleteFile = remove ? TRUE : FALSE;
     return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
         != 0;
+}
+
+// Where a name that opens no file leads, every link followed: a link that leads nowhere yet gives
+// the name its file would take. Found by making an empty file there that goes with its handle at
+// once; empty when it cannot be told: a folder missing or shut, a name that exists and opens no
+// file (under Wine, a Linux link that leads nowhere), which is left as it is.
+std::filesystem::path WhereNewFileGoes(const std::filesystem::path &path)
+{
+    const FileHandle made(
+        ::CreateFileW(SystemName(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!made.IsOpen())
+        return {};
+    auto final = FinalName(made.Get());
+    if (final.empty() && !IsLink(path))
+        return path; // the name itself (Wine tells no final name beyond MAX_PATH)
+    return final;
 }
 
 // ReplaceFileW as the safe file calls it; the error code, 0 on success.
@@ -228,6 +245,12 @@ SafeFile::SafeFile(const Destination &destination)
     if (!held.IsOpen()) {
         if (::GetLastError() != ERROR_FILE_NOT_FOUND)
             throw FileCreateError(path);
+        if (links == Links::Follow) {
+            // A link that leads nowhere yet makes its file where it leads, and stays a link.
+            m_target = WhereNewFileGoes(m_target);
+            if (m_target.empty())
+                throw FileCreateError(path);
+        }
     } else if (::GetFileType(held.Get()) != FILE_TYPE_DISK) {
         m_file = std::move(held); // NUL, a pipe, a device: written as it comes
         return;

@@ -165,6 +165,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LinkedName,
         LinkCase { "windows_link", &WindowsLink }, LinkCase { "linux_link", &LinuxLink }),
     [](const auto &test) { return std::string(test.param.label); });
 
+// A Linux link that leads nowhere yet: Wine shows a name that exists and opens no file, and
+// tells not where it leads. Refused, and left a link; a new name beside it is still written.
+TEST_F(SafeFileWindowsEdges, DanglingLinuxLinkIsRefusedAndKept)
+{
+    const fs::path side = LinuxSide();
+    if (side.empty())
+        GTEST_SKIP() << "the Linux symbolic link is made by ctest (tests/output/linux-side.sh)";
+    const auto link = side / "links" / "dangling.bmp";
+    const auto made = side / "elsewhere" / "made.bmp";
+    ::DeleteFileW(made.c_str());
+    EXPECT_THROW(output::SafeFile file(link), output::FileCreateError);
+    EXPECT_EQ(::GetFileAttributesW(made.c_str()), INVALID_FILE_ATTRIBUTES);
+    // Its own name shows nothing but the link's: no file took it.
+    EXPECT_EQ(::GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
+    Save(side / "links" / "beside.bmp", "new");
+    EXPECT_EQ(Content(side / "links" / "beside.bmp"), "new");
+    ::DeleteFileW((side / "links" / "beside.bmp").c_str());
+}
+
 // --- a save killed part way ---------------------------------------------------------------
 
 constexpr wchar_t kKillTarget[] = L"GLIMMERDECK_KILL_TARGET";

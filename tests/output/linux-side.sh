@@ -1,6 +1,7 @@
 #!/bin/sh
 # What the Windows file tests under Wine need made Linux-side, where the wineserver sees it:
-# `up FOLDER` makes a Linux symbolic link (links/link.bmp to elsewhere/target.bmp) and mounts a
+# `up FOLDER` makes Linux symbolic links (links/link.bmp to elsewhere/target.bmp, and
+# links/dangling.bmp to elsewhere/made.bmp, which is not there) and mounts a
 # 256 KiB tmpfs at small-disk (root only; otherwise it stays a plain folder and the full-disk test
 # says why it is skipped); `down FOLDER` unmounts it and removes the rest.
 set -u
@@ -12,6 +13,7 @@ case $1 in
 up)
   mkdir -p "$2/links" "$2/elsewhere" "$2/small-disk"
   ln -sfn ../elsewhere/target.bmp "$2/links/link.bmp"
+  ln -sfn ../elsewhere/made.bmp "$2/links/dangling.bmp"
   if [ "$(id -u)" -eq 0 ] && ! mountpoint -q "$2/small-disk"; then
     mount -t tmpfs -o size=256k,mode=0777 glimmerdeck-small-disk "$2/small-disk" ||
       echo "no small disk: cannot mount a tmpfs here"
