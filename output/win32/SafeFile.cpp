@@ -20,17 +20,20 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20; // WriteFile takes a 32-bit count
 
-// Names longer than MAX_PATH reach the wide API through the \\?\ form, which takes them whole
-// (absolute, normalised). Shorter ones stay as given, so that NUL or COM1 keep their meaning.
+// Names whose full form is longer than MAX_PATH (a long name, or a short one in a deep working
+// folder) reach the wide API through the \\?\ form, which takes them whole (absolute,
+// normalised). Shorter ones stay as given, so that NUL or COM1 keep their meaning.
 std::wstring SystemName(const std::filesystem::path &path)
 {
     const std::wstring &given = path.native();
-    if (given.size() < MAX_PATH || given.starts_with(L"\\\\?\\"))
+    if (given.starts_with(L"\\\\?\\") || given.starts_with(L"\\\\.\\"))
         return given;
     std::error_code error;
     auto absolute = std::filesystem::absolute(path, error).lexically_normal();
     absolute.make_preferred();
     const std::wstring &full = absolute.native();
+    if (error || full.size() < MAX_PATH)
+        return given;
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
@@ -86,6 +89,70 @@ bool Truncate(::HANDLE file, std::uint64_t length)
     return Seek(file, length) && ::SetEndOfFile(file);
 }
 
+// A symbolic link or a junction at the name itself.
+bool IsLink(const std::filesystem::path &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(SystemName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES
+        && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The name of the file that `file` is open on, every link followed; empty when unknown.
+std::filesystem::path FinalName(::HANDLE file)
+{
+    std::wstring name(32768, L'\0'); // the longest name there is
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+        if (length == 0)
+            return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(length);
+    }
+}
+
+// The file's deletion on close, asked for or cancelled: a new file that the program is killed
+// while writing goes with its last handle. False where the file system cannot.
+bool DeleteOnClose(::HANDLE file, bool remove)
+{
+    FILE_DISPOSITION_INFO disposition {};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition)
+        != 0;
+}
+
+// Where a name that opens no file leads, every link followed: a link that leads nowhere yet gives
+// the name its file would take. Found by making an empty file there that goes with its handle at
+// once; empty when it cannot be told: a folder missing or shut, a name that exists and opens no
+// file (under Wine, a Linux link that leads nowhere), which is left as it is.
+std::filesystem::path WhereNewFileGoes(const std::filesystem::path &path)
+{
+    const FileHandle made(
+        ::CreateFileW(SystemName(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!made.IsOpen())
+        return {};
+    auto final = FinalName(made.Get());
+    if (final.empty() && !IsLink(path))
+        return path; // the name itself (Wine tells no final name beyond MAX_PATH)
+    return final;
+}
+
+// ReplaceFileW as the safe file calls it; the error code, 0 on success.
+unsigned long SystemReplaceFile(
+    const wchar_t *replaced, const wchar_t *replacement, const wchar_t *backup)
+{
+    if (::ReplaceFileW(
+            replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return 0;
+    return ::GetLastError();
+}
+
+detail::ReplaceFileCall g_replaceFile = &SystemReplaceFile;
+
 std::wstring RandomSuffix()
 {
     static std::mt19937 generator { std::random_device {}() };
@@ -104,6 +171,11 @@ std::string Utf8(const std::filesystem::path &path)
 }
 
 } // namespace
+
+void detail::SetReplaceFileCall(ReplaceFileCall call)
+{
+    g_replaceFile = call ? call : &SystemReplaceFile;
+}
 
 FileCreateError::FileCreateError(const std::filesystem::path &path)
     : std::runtime_error("Cannot create file " + Utf8(path))
@@ -159,13 +231,6 @@ SafeFile::SafeFile(const Destination &destination)
         if (name.empty() || name.find_first_of(L"/\\:") != std::wstring::npos)
             throw FileCreateError(path);
     }
-    std::error_code error;
-    if (links == Links::Follow && std::filesystem::is_symlink(path, error)) {
-        // ReplaceFileW works within one volume: the file the link leads to is replaced.
-        const auto resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error)
-            m_target = resolved;
-    }
     if (links != Links::Follow && OpenOwnName(path, links))
         return;
 
@@ -180,6 +245,12 @@ SafeFile::SafeFile(const Destination &destination)
     if (!held.IsOpen()) {
         if (::GetLastError() != ERROR_FILE_NOT_FOUND)
             throw FileCreateError(path);
+        if (links == Links::Follow) {
+            // A link that leads nowhere yet makes its file where it leads, and stays a link.
+            m_target = WhereNewFileGoes(m_target);
+            if (m_target.empty())
+                throw FileCreateError(path);
+        }
     } else if (::GetFileType(held.Get()) != FILE_TYPE_DISK) {
         m_file = std::move(held); // NUL, a pipe, a device: written as it comes
         return;
@@ -187,6 +258,19 @@ SafeFile::SafeFile(const Destination &destination)
         BY_HANDLE_FILE_INFORMATION info {};
         if (!::GetFileInformationByHandle(held.Get(), &info))
             throw FileCreateError(path);
+        // Refused as the open is refused on Windows; Wine opens it for a root user all the same.
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+            throw FileCreateError(path);
+        if (links == Links::Follow) {
+            // ReplaceFileW works within one volume: the file that links (a symbolic link, a
+            // junction on the way; on Wine a Linux link, which shows no reparse point) lead to is
+            // replaced, and its new file is made beside it.
+            auto final = FinalName(held.Get());
+            if (final.empty() && IsLink(m_target))
+                throw FileCreateError(path);
+            if (!final.empty())
+                m_target = std::move(final);
+        }
         if (info.nNumberOfLinks > 1) {
             // A new file would part it from its other names: written in place at Commit().
             m_file = std::move(held);
@@ -241,6 +325,7 @@ void detail::SafeFilePlatform::OpenReplacement(const std::filesystem::path &path
         m_temporary.clear();
         throw FileCreateError(path);
     }
+    m_deleteOnClose = DeleteOnClose(m_file.Get(), true);
     m_mode = Mode::Replace;
 }
 
@@ -257,8 +342,9 @@ std::size_t detail::SafeFilePlatform::WriteOut(std::span<const std::uint8_t> byt
                                                                                       : 0;
 }
 
-// Room for the new content is reserved first, the old bytes that the new ones overwrite are
-// kept, and on any failure they go back with the old length.
+// Room for the new content is reserved first, by writing the part beyond the old end (the
+// allocation call is not everywhere: Wine has none); the old bytes that the new ones overwrite
+// are kept, and on any failure they go back with the old length.
 void detail::SafeFilePlatform::OverwriteInPlace()
 {
     const ::HANDLE file = m_file.Get();
@@ -267,15 +353,20 @@ void detail::SafeFilePlatform::OverwriteInPlace()
         throw encoding::StreamWriteError();
     const auto oldLength = static_cast<std::size_t>(size.QuadPart);
     const std::size_t newLength = m_content.size();
-    std::vector<std::uint8_t> old(std::min(oldLength, newLength));
-    FILE_ALLOCATION_INFO room {};
-    room.AllocationSize.QuadPart = static_cast<LONGLONG>(newLength);
-    if (!Seek(file, 0) || !ReadAll(file, old.data(), old.size())
-        || (newLength > oldLength
-            && !::SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room)))
+    const std::size_t overwritten = std::min(oldLength, newLength);
+    std::vector<std::uint8_t> old(overwritten);
+    if (!Seek(file, 0) || !ReadAll(file, old.data(), old.size()))
         throw encoding::StreamWriteError();
+    if (newLength > oldLength
+        && !(Seek(file, oldLength)
+            && WriteAll(file, m_content.data() + oldLength, newLength - oldLength))) {
+        Truncate(file, oldLength);
+        ::FlushFileBuffers(file);
+        m_file.Close();
+        throw encoding::StreamWriteError();
+    }
 
-    bool done = Seek(file, 0) && WriteAll(file, m_content.data(), newLength)
+    bool done = Seek(file, 0) && WriteAll(file, m_content.data(), overwritten)
         && Truncate(file, newLength) && ::FlushFileBuffers(file);
     if (!done) {
         if (Seek(file, 0) && WriteAll(file, old.data(), old.size()))
@@ -290,8 +381,10 @@ void detail::SafeFilePlatform::OverwriteInPlace()
 
 void detail::SafeFilePlatform::NameReplacement()
 {
-    // On disk before it takes the name, so that a crash leaves one of the two.
-    if (!::FlushFileBuffers(m_file.Get()) || !m_file.Close())
+    // Kept once it is closed, and on disk before it takes the name, so that a crash leaves one
+    // of the two.
+    if ((m_deleteOnClose && !DeleteOnClose(m_file.Get(), false))
+        || !::FlushFileBuffers(m_file.Get()) || !m_file.Close())
         throw encoding::StreamWriteError(); // the destructor removes the new file
     const auto temporary = SystemName(m_temporary);
     const auto target = SystemName(m_target);
@@ -305,13 +398,16 @@ void detail::SafeFilePlatform::NameReplacement()
         m_temporary.clear();
         return;
     }
-    // The old file keeps its creation time, attributes, ACL and streams; the backup name lets
-    // a replacement that fails half way put the old file back.
+    // The old file keeps its creation time, attributes, ACL and streams. A replacement that fails
+    // half way leaves the old file in its place or, with a backup name, at that name
+    // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, or _REPLACEMENT where the replaced file no longer
+    // exists), from where it is put back; a backup that cannot be put back stays beside, the old
+    // bytes kept.
     m_held.Close();
     const auto backup = SystemName(m_temporary.native() + L".old");
-    if (!::ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(),
-            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (g_replaceFile(target.c_str(), temporary.c_str(), backup.c_str()) != 0) {
+        if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES
+            && ::GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
             ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
         throw encoding::StreamWriteError();
     }

@@ -3,20 +3,12 @@
 // code page, a path longer than MAX_PATH, NUL, a name of the program's own in an open folder, and
 // a write to a pipe given up when a stop is asked for.
 #include "TempFolder.h"
+#include "WindowsFiles.h"
 #include "output/SafeFile.h"
 
 #include <gtest/gtest.h>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,38 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> Bytes(const std::string &text)
-{
-    return { text.begin(), text.end() };
-}
-
-std::string Content(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-void Put(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-void Save(const fs::path &path, const std::string &text)
-{
-    output::SafeFile file(path);
-    const auto bytes = Bytes(text);
-    ASSERT_EQ(file.Write(bytes), bytes.size());
-    file.Commit();
-}
-
-// Only the file itself: no temporary file or backup is left beside it.
-std::vector<fs::path> Entries(const fs::path &folder)
-{
-    std::vector<fs::path> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    return names;
-}
+using namespace windowsfiles;
 
 class SafeFileWindowsTest : public ::testing::Test
 {

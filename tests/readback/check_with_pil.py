@@ -46,39 +46,48 @@ def compare_pixels(folder, name, width, height, pixels):
 
 
 def run_samples(writer, checks_for):
-    """Writes the samples with WRITER into a scratch folder and runs, for each image of each file,
-    the (reader, check) pairs that checks_for(folder, name, width, height, sizes) gives, where
-    sizes lists the file's images as (width, height) in the file's order; a check returns None or
-    what is wrong. Returns the exit code."""
-    passed = failed = 0
+    """Writes the samples with WRITER into a scratch folder and checks them there (check_folder).
+    Returns the exit code."""
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([writer, folder], check=True)
-        with open(os.path.join(folder, "manifest.txt")) as manifest:
-            samples = [line.split() for line in manifest if line.strip()]
-        sizes_of = {}
-        for name, width, height in samples:
-            sizes_of.setdefault(name, []).append((int(width), int(height)))
-        for name, width, height in samples:
-            checks = checks_for(folder, name, int(width), int(height), sizes_of[name])
-            for reader, run_check in checks:
-                try:
-                    problem = run_check()
-                except subprocess.CalledProcessError as error:
-                    problem = f"{error.cmd[0]} failed: {error.stderr!r}"
-                label = f"{name} {width}x{height} ({reader})"
-                if problem:
-                    failed += 1
-                    print(f"FAIL {label}: {problem}")
-                else:
-                    passed += 1
-                    print(f"ok   {label}")
+        return check_folder(folder, checks_for)
+
+
+def check_folder(folder, checks_for):
+    """Runs, for each image of each file that FOLDER's manifest.txt lists, the (reader, check)
+    pairs that checks_for(folder, name, width, height, sizes) gives, where sizes lists the file's
+    images as (width, height) in the file's order; a check returns None or what is wrong. Returns
+    the exit code."""
+    passed = failed = 0
+    with open(os.path.join(folder, "manifest.txt")) as manifest:
+        samples = [line.split() for line in manifest if line.strip()]
+    sizes_of = {}
+    for name, width, height in samples:
+        sizes_of.setdefault(name, []).append((int(width), int(height)))
+    for name, width, height in samples:
+        checks = checks_for(folder, name, int(width), int(height), sizes_of[name])
+        for reader, run_check in checks:
+            try:
+                problem = run_check()
+            except subprocess.CalledProcessError as error:
+                problem = f"{error.cmd[0]} failed: {error.stderr!r}"
+            label = f"{name} {width}x{height} ({reader})"
+            if problem:
+                failed += 1
+                print(f"FAIL {label}: {problem}")
+            else:
+                passed += 1
+                print(f"ok   {label}")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed or not passed else 0
 
 
+def pillow_checks(folder, name, width, height, sizes):
+    return [("pillow", lambda: check(folder, name, width, height, sizes))]
+
+
 def main():
-    return run_samples(sys.argv[1], lambda folder, name, width, height, sizes: [
-        ("pillow", lambda: check(folder, name, width, height, sizes))])
+    return run_samples(sys.argv[1], pillow_checks)
 
 if __name__ == "__main__":
     sys.exit(main())

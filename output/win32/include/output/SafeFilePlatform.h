@@ -43,6 +43,13 @@ private:
 
 namespace detail {
 
+// The call that puts a finished new file in an existing file's place, as ReplaceFileW with a
+// backup name: 0 on success, else the system's error code. Tests put failures in its place; null
+// brings the system's back.
+using ReplaceFileCall
+    = unsigned long (*)(const wchar_t *replaced, const wchar_t *replacement, const wchar_t *backup);
+void SetReplaceFileCall(ReplaceFileCall call);
+
 // What an OpenFolder holds: the folder, open so that it cannot be renamed or removed meanwhile.
 using FolderHandle = FileHandle;
 
@@ -67,6 +74,7 @@ protected:
     std::filesystem::path m_temporary; // the new file beside it, until it takes the name
     bool m_replaces = false; // the new file takes an existing file's place (ReplaceFileW)
     bool m_overwrites = false; // the new file takes the name's entry as it stands (a link)
+    bool m_deleteOnClose = false; // the new file goes with its handle until it is finished
     FileHandle m_held; // the existing target, held exclusively until it is replaced
     FileHandle m_file; // where the bytes go
     std::vector<std::uint8_t> m_content; // in place: the whole new content
