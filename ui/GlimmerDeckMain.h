@@ -82,7 +82,7 @@ protected:
 
 private:
     // Names `control` after row `name` of the design and, unless the layout places it, puts
-    // it where the row says; the row.
+    // it where the row says; returns the row.
     const design::Control &Place(QWidget *control, std::string_view name) const;
     // The control of that name.
     QWidget *ControlNamed(std::string_view name) const;
