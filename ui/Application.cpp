@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Design.h"
+
 #include "shell/PictureFile.h"
 
 #include <QFileInfo>
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int kHintPauseMs = 500;
 // Between a radio button's circle and its caption. The desktop styles leave 6 pixels, which
 // the design's 65- and 69-pixel buttons cannot spare for "High color"; with 3 the caption
 // starts 17 pixels in, where the design puts it.
@@ -44,7 +45,7 @@ public:
         QStyleHintReturn *returnData) const override
     {
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
-            return kHintPauseMs;
+            return design::kHintPauseMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -145,7 +146,7 @@ Application::Application(int &argc, char **argv) : QApplication(StartingPlatform
     // captions such as "High color"; the condensed face has the same text height, so the
     // layout keeps its scale.
     QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"), { QStringLiteral("DejaVu Sans Condensed") });
+        ui::FromDesign(design::kFontName), { QStringLiteral("DejaVu Sans Condensed") });
     setStyle(new ApplicationStyle);
     setWindowIcon(
         QIcon(QPixmap::fromImage(shell::ReadNamedPicture(QStringLiteral(":/mainicon.xpm")))));

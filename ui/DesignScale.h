@@ -2,6 +2,8 @@
 // scales every design position and size in proportion (but not the fonts, nor the pictures).
 #pragma once
 
+#include "design/MainForm.h"
+
 #include <QFont>
 #include <QFontMetrics>
 
@@ -10,7 +12,7 @@ namespace ui {
 class DesignScale
 {
 public:
-    static constexpr int kDesignTextHeight = 13;
+    static constexpr int kDesignTextHeight = design::kDesignTextHeight;
 
     // The scale for text in `font`.
     explicit DesignScale(const QFont &font) : DesignScale(QFontMetrics(font).height()) { }
@@ -23,12 +25,7 @@ public:
 
     // `designValue` at this text height, rounded to the nearest pixel (the design height is odd,
     // so there is never a tie), negative values as their positive counterparts.
-    int Scaled(int designValue) const
-    {
-        const long long product = static_cast<long long>(designValue) * m_textHeight;
-        const long long half = product < 0 ? -(kDesignTextHeight / 2) : kDesignTextHeight / 2;
-        return static_cast<int>((product + half) / kDesignTextHeight);
-    }
+    int Scaled(int designValue) const { return design::Scaled(designValue, m_textHeight); }
 
 private:
     int m_textHeight;

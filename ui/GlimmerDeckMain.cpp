@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "Design.h"
 #include "Hints.h"
 #include "RadioButton.h"
 #include "SpaceWrapLabel.h"
@@ -26,19 +27,12 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-constexpr int kFontPixelSize = 11;
-// The window's design size, and the heights of the panel above the list and the status bar.
-constexpr int kDesignWidth = 551;
-constexpr int kDesignHeight = 385;
-constexpr int kPanelHeight = 85;
-constexpr int kStatusBarHeight = 19;
 // The list's frame on each side.
 constexpr int kListFrame = 1;
 // The type-name text of one picture is at most this long.
 constexpr qsizetype kTypeNameLength = 80;
 // The preview panel's bevel and the frame around the picture.
 constexpr int kPreviewFrame = 4;
-constexpr int kPreviewLeft = 56;
 // Ids of the size choice; the depth choice's ids are its bits per pixel.
 constexpr int kLargeId = 0;
 constexpr int kSmallId = 1;
@@ -75,8 +69,8 @@ std::unique_ptr<shell::PreparedCatalogue> TForm1::PrepareImages(
     // What the list shows at first in the design window; the list says what it shows once it
     // is shown. Another text height scales the list and its cells alike.
     constexpr int textHeight = ui::DesignScale::kDesignTextHeight;
-    const QSize listArea(kDesignWidth - 2 * kListFrame,
-        kDesignHeight - kPanelHeight - kStatusBarHeight - 2 * kListFrame);
+    const design::Control &list = design::Find("ListView1");
+    const QSize listArea(list.width - 2 * kListFrame, list.height - 2 * kListFrame);
     const int firstView = ListView::IconsShownFirst(listArea, textHeight, textHeight, largeSize);
     // A new window opens on the primary screen; the list checks its own screen's ratio.
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -91,29 +85,39 @@ int TForm1::Scaled(int designValue) const
     return m_scale.Scaled(designValue);
 }
 
+const design::Control &TForm1::Place(QWidget *control, std::string_view name) const
+{
+    const design::Control &row = design::Find(name);
+    control->setObjectName(ui::FromDesign(row.name));
+    // The window's layout places the aligned ones.
+    if (row.align == design::Align::None) {
+        control->setGeometry(
+            Scaled(row.left), Scaled(row.top), Scaled(row.width), Scaled(row.height));
+    }
+    return row;
+}
+
 void TForm1::CreateControls()
 {
-    setWindowTitle(QStringLiteral("GlimmerDeck  (ver1.00)"));
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(kFontPixelSize);
+    setWindowTitle(ui::FromDesign(design::kCaption));
+    QFont windowFont(ui::FromDesign(design::kFontName));
+    windowFont.setPixelSize(design::kFontPixelHeight);
     setFont(windowFont);
     m_scale = ui::DesignScale(windowFont);
 
     // Made first so that it comes first in the tab order.
     ListView1 = new ListView(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    Place(ListView1, "ListView1");
 
     Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
-    Panel1->setFixedHeight(Scaled(kPanelHeight));
+    Panel1->setFixedHeight(Scaled(Place(Panel1, "Panel1").height));
 
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFont(QApplication::font(StatusBar1));
     StatusBar1->setSizeGripEnabled(true);
-    StatusBar1->setFixedHeight(Scaled(kStatusBarHeight));
+    StatusBar1->setFixedHeight(Scaled(Place(StatusBar1, "StatusBar1").height));
 
     SaveDialog1 = new SaveDialog(this);
 
@@ -127,121 +131,94 @@ void TForm1::CreateControls()
     layout->addWidget(ListView1, 1);
     layout->addWidget(StatusBar1);
 
-    resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
-    move(194, 104);
+    resize(Scaled(design::kClientWidth), Scaled(design::kClientHeight));
+    move(design::kLeft, design::kTop);
 }
 
 void TForm1::CreateTopBar()
 {
-    const auto place = [this](QWidget *control, int left, int top, int width, int height) {
-        control->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-    };
+    const auto caption
+        = [](std::string_view name) { return ui::FromDesign(design::Find(name).text); };
 
-    Label1 = new SpaceWrapLabel(QStringLiteral("Selected Image ->"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = new SpaceWrapLabel(caption("Label1"), Panel1);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(Label1, 8, 28, 45, 29);
+    Place(Label1, "Label1");
 
     Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setLineWidth(1);
-    place(Panel2, 56, 22, 38, 38);
+    Place(Panel2, "Panel2");
 
     Image1 = new QLabel(Panel2);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Place(Image1, "Image1");
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *previewLayout = new QHBoxLayout(Panel2);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->addWidget(Image1);
 
-    const auto makeRadio = [&](QWidget *group, QButtonGroup *choice, int id, const QString &name,
-                               const QString &caption, int left, int top, int width) {
-        auto *radio = new RadioButton(caption, group);
-        radio->setObjectName(name);
-        place(radio, left, top, width, 17);
-        choice->addButton(radio, id);
-        return radio;
-    };
+    const auto makeRadio
+        = [&](QWidget *group, QButtonGroup *choice, int id, std::string_view name) {
+              auto *radio = new RadioButton(caption(name), group);
+              const bool checked = Place(radio, name).checked;
+              choice->addButton(radio, id);
+              radio->setChecked(checked);
+              return radio;
+          };
     m_sizeChoice = new QButtonGroup(this);
     m_depthChoice = new QButtonGroup(this);
 
-    GroupBox1 = new GroupBox(QStringLiteral("Image Size"), Panel1);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    place(GroupBox1, 120, 8, 85, 65);
-    RBtnLargeIcon = makeRadio(GroupBox1, m_sizeChoice, kLargeId, QStringLiteral("RBtnLargeIcon"),
-        QStringLiteral("Large"), 16, 20, 57);
-    RBtnLargeIcon->setChecked(true);
-    RBtnSmallIcon = makeRadio(GroupBox1, m_sizeChoice, kSmallId, QStringLiteral("RBtnSmallIcon"),
-        QStringLiteral("Small"), 16, 40, 53);
+    GroupBox1 = new GroupBox(caption("GroupBox1"), Panel1);
+    Place(GroupBox1, "GroupBox1");
+    RBtnLargeIcon = makeRadio(GroupBox1, m_sizeChoice, kLargeId, "RBtnLargeIcon");
+    RBtnSmallIcon = makeRadio(GroupBox1, m_sizeChoice, kSmallId, "RBtnSmallIcon");
 
-    GroupBox2 = new GroupBox(QStringLiteral("Color Depth"), Panel1);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    place(GroupBox2, 216, 8, 97, 65);
-    RBtn4bit = makeRadio(GroupBox2, m_depthChoice, 4, QStringLiteral("RBtn4bit"),
-        QStringLiteral("16-color"), 12, 12, 65);
-    RBtn8bit = makeRadio(GroupBox2, m_depthChoice, 8, QStringLiteral("RBtn8bit"),
-        QStringLiteral("256-color"), 12, 28, 69);
-    RBtn8bit->setChecked(true);
-    RBtn24bit = makeRadio(GroupBox2, m_depthChoice, 24, QStringLiteral("RBtn24bit"),
-        QStringLiteral("High color"), 12, 44, 69);
+    GroupBox2 = new GroupBox(caption("GroupBox2"), Panel1);
+    Place(GroupBox2, "GroupBox2");
+    RBtn4bit = makeRadio(GroupBox2, m_depthChoice, 4, "RBtn4bit");
+    RBtn8bit = makeRadio(GroupBox2, m_depthChoice, 8, "RBtn8bit");
+    RBtn24bit = makeRadio(GroupBox2, m_depthChoice, 24, "RBtn24bit");
 
-    const auto makeButton = [&](const QString &name, const QString &caption, const QString &glyph,
-                                int left, int spacing) {
+    const auto makeButton = [&](std::string_view name) {
         auto *button = new SpeedButton(Panel1);
-        button->setObjectName(name);
-        button->setText(caption);
-        button->SetGlyph(SpeedButton::LoadGlyph(glyph));
-        button->SetSpacing(spacing);
-        place(button, left, 14, 71, 59);
+        const design::Control &row = Place(button, name);
+        button->setText(ui::FromDesign(row.text));
+        button->SetGlyph(SpeedButton::LoadGlyph(ui::GlyphResource(row.glyph)));
+        button->SetSpacing(row.glyphSpacing);
         return button;
     };
-    SBtnSaveBmp = makeButton(QStringLiteral("SBtnSaveBmp"), QStringLiteral("Save as BMP"),
-        QStringLiteral(":/savebmp.xpm"), 324, 2);
-    SBtnSaveIcon = makeButton(QStringLiteral("SBtnSaveIcon"), QStringLiteral("Save sa ICO"),
-        QStringLiteral(":/saveico.xpm"), 396, 2);
-    SBtnReload = makeButton(QStringLiteral("SBtnReload"), QStringLiteral("&Reload"),
-        QStringLiteral(":/reload.xpm"), 468, 6);
+    SBtnSaveBmp = makeButton("SBtnSaveBmp");
+    SBtnSaveIcon = makeButton("SBtnSaveIcon");
+    SBtnReload = makeButton("SBtnReload");
+}
+
+QWidget *TForm1::ControlNamed(std::string_view name) const
+{
+    return findChild<QWidget *>(ui::FromDesign(name));
 }
 
 void TForm1::SetHints()
 {
-    ui::SetHint(ListView1,
-        QStringLiteral("LeftClick   -  to slect image \rRightClick -  to show AboutDlg |"));
-    ui::SetHint(SBtnSaveBmp,
-        QStringLiteral("Save the selected image \rto a bitmap file (in 16, 256\ror High "
-                       "Color)|"));
-    ui::SetHint(SBtnSaveIcon,
-        QStringLiteral("Save the selected image \rto an icon file \r(in 16- or "
-                       "256-Color)|"));
-    ui::SetHint(SBtnReload, QStringLiteral("Reload system images|"));
-    ui::SetHint(GroupBox1, QStringLiteral("Select the size of images|"));
-    ui::SetHint(
-        GroupBox2, QStringLiteral("Select color depth for the \rbitmap/icon file to be saved|"));
+    for (const design::Control &row : design::kControls) {
+        if (!row.hint.empty())
+            ui::SetHint(ControlNamed(row.name), ui::FromDesign(row.hint));
+    }
 }
 
 void TForm1::SetAccessibleNames()
 {
-    // Captions without the "&"; controls without one are named by what they show.
+    // Controls with a caption are named by it, without the "&"; the others by what they show.
+    for (const design::Control &row : design::kControls) {
+        if (!row.text.empty())
+            ControlNamed(row.name)->setAccessibleName(ui::FromDesign(row.text).remove(u'&'));
+    }
     const std::pair<QWidget *, QString> names[] = {
         { ListView1, QStringLiteral("Image list") },
         { Panel1, QStringLiteral("Selection and commands") },
         { StatusBar1, QStringLiteral("Status bar") },
-        { SBtnSaveBmp, QStringLiteral("Save as BMP") },
-        { Label1, QStringLiteral("Selected Image ->") },
-        { SBtnReload, QStringLiteral("Reload") },
-        { GroupBox1, QStringLiteral("Image Size") },
-        { RBtnLargeIcon, QStringLiteral("Large") },
-        { RBtnSmallIcon, QStringLiteral("Small") },
-        { GroupBox2, QStringLiteral("Color Depth") },
-        { RBtn4bit, QStringLiteral("16-color") },
-        { RBtn8bit, QStringLiteral("256-color") },
-        { SBtnSaveIcon, QStringLiteral("Save sa ICO") },
         { Panel2, QStringLiteral("Preview frame") },
         { Image1, QStringLiteral("Preview") },
-        { RBtn24bit, QStringLiteral("High color") },
     };
     for (const auto &[control, name] : names)
         control->setAccessibleName(name);
@@ -249,14 +226,22 @@ void TForm1::SetAccessibleNames()
 
 void TForm1::SetTabOrder()
 {
-    setTabOrder(ListView1, RBtnLargeIcon);
-    setTabOrder(RBtnLargeIcon, RBtnSmallIcon);
-    setTabOrder(RBtnSmallIcon, RBtn4bit);
-    setTabOrder(RBtn4bit, RBtn8bit);
-    setTabOrder(RBtn8bit, RBtn24bit);
+    // Only the controls that take the focus are chained.
+    QWidget *previous = nullptr;
+    for (const design::Control *row : ui::InTabOrder()) {
+        QWidget *control = ControlNamed(row->name);
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
 
     // Only the checked button of a group is a tab stop; the arrow keys move within the group.
-    for (QRadioButton *radio : { RBtnLargeIcon, RBtnSmallIcon, RBtn4bit, RBtn8bit, RBtn24bit }) {
+    for (const design::Control &row : design::kControls) {
+        if (row.kind != design::Kind::RadioButton)
+            continue;
+        auto *radio = static_cast<QRadioButton *>(ControlNamed(row.name));
         const auto updateTabStop = [radio](bool checked) {
             radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
         };
@@ -323,7 +308,7 @@ void TForm1::FormCreate()
 {
     FIconWidth = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
     FIconHeight = FIconWidth;
-    Panel2->move(kPreviewLeft, Panel2->y());
+    Panel2->move(design::Find("Panel2").left, Panel2->y());
     Panel2->resize(Panel2->width(), FIconHeight + kPreviewFrame);
     Panel2->resize(FIconWidth + kPreviewFrame, Panel2->height());
     Panel2->move(Panel2->x(), (Panel1->height() - Panel2->height()) / 2);

@@ -2,6 +2,7 @@
 // colour-depth choices and the three command buttons.
 #pragma once
 
+#include "Design.h"
 #include "DesignScale.h"
 #include "GroupBox.h"
 #include "ListView.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string_view>
 
 class TForm1 : public QWidget
 {
@@ -79,6 +81,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Names `control` after row `name` of the design and, unless the layout places it, puts
+    // it where the row says; returns the row.
+    const design::Control &Place(QWidget *control, std::string_view name) const;
+    // The control of that name.
+    QWidget *ControlNamed(std::string_view name) const;
     void CreateControls();
     void CreateTopBar();
     void SetHints();

@@ -2,6 +2,8 @@
 // breaks in the tooltip.
 #pragma once
 
+#include "design/MainForm.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,6 +17,6 @@ QString ToolTipFromHint(const QString &hint);
 // unanswered tooltip request travels up to the parent.
 void SetHint(QWidget *control, const QString &hint);
 
-inline constexpr int kHintHidePauseMs = 2500;
+inline constexpr int kHintHidePauseMs = design::kHintHidePauseMs;
 
 } // namespace ui
