@@ -15,6 +15,14 @@ up() {
   "$server" -p
   "$wine" wineboot --init
   "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+  # Wine's desktop was started by wineboot before the driver was chosen, and no window can be
+  # made on it: a fresh server starts a new one with the null driver.
+  "$server" -k
+  "$server" -w
+  "$server" -p
+  # Started here, Wine's services and the new desktop write to the log; started by the first
+  # test program, they would hold its output open and ctest would wait for them.
+  "$wine" wineboot
 }
 case $1 in
 up)
