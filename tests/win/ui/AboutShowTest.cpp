@@ -3,6 +3,7 @@
 #include "AboutFixture.h"
 
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -328,6 +329,22 @@ TEST_F(AboutTest, QuitWhileShownEndsTheShowingAndReachesTheOuterLoop)
     MSG message {};
     ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST(AboutOwned, GoesWithItsOwnerAndIsForgottenByTheForm)
+{
+    winui::TAboutForm form(Self());
+    {
+        const OwnerWindow owner;
+        const HWND window = form.Handle();
+        const auto close = [window] { PostMessageW(window, WM_CLOSE, 0, 0); };
+        ModalSteps steps({ close }, close);
+        form.ShowModal(owner.Get());
+        ASSERT_EQ(GetWindow(window, GW_OWNER), owner.Get());
+    }
+    // The owner's end destroyed the window; the form knows, and showing it again says so.
+    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_THROW(form.ShowModal(nullptr), std::runtime_error);
 }
 
 } // namespace
