@@ -61,9 +61,8 @@ std::wstring ApplicationTitleFromPath(const std::wstring &path)
     const std::size_t folderEnd = path.find_last_of(L"\\/:");
     std::wstring name = folderEnd == std::wstring::npos ? path : path.substr(folderEnd + 1);
     name = name.substr(0, name.find(L'.'));
-    // The first letter as a capital, so that glimmerdeck.exe is titled as GlimmerDeck.exe is.
-    if (!name.empty())
-        CharUpperBuffW(name.data(), 1);
+    // The first letter stays as the file has it: glimmerdeck.exe is titled "glimmerdeck", as the
+    // program is on Linux.
     if (name.size() > 1)
         CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
     return name;

@@ -30,18 +30,18 @@ TEST_P(ApplicationTitleTest, IsTheFileNameToItsFirstPeriodLowerCasedAfterTheFirs
 
 INSTANTIATE_TEST_SUITE_P(Boxes, ApplicationTitleTest,
     ::testing::Values(TitleRow { L"C:\\x\\GLIMMERDECK.EXE", L"Glimmerdeck" },
-        TitleRow { L"glimmerdeck.exe", L"Glimmerdeck" },
-        TitleRow { L"C:\\dotted.folder\\a.b.exe", L"A" },
+        TitleRow { L"glimmerdeck.exe", L"glimmerdeck" },
+        TitleRow { L"C:\\dotted.folder\\a.b.exe", L"a" },
         TitleRow { L"\\\\?\\C:\\" + std::wstring(300, L'd') + L"\\LongPath.exe", L"Longpath" },
         TitleRow { L"C:\\bin\\ToolName", L"Toolname" },
-        TitleRow { L"C:/forward/Slashed.Exe", L"Slashed" }, TitleRow { L"aBC.exe", L"Abc" },
+        TitleRow { L"C:/forward/Slashed.Exe", L"Slashed" }, TitleRow { L"aBC.exe", L"abc" },
         TitleRow { L"7ZIP.exe", L"7zip" },
         TitleRow { L"\u00C4\u00D6\u00DC.exe", L"\u00C4\u00F6\u00FC" },
         TitleRow { L"C:\\x\\.exe", L"" }, TitleRow { L"", L"" }));
 
 TEST(ApplicationTitle, IsThisProgramsName)
 {
-    EXPECT_EQ(winui::ApplicationTitle(), L"Winparts_tests");
+    EXPECT_EQ(winui::ApplicationTitle(), L"winparts_tests");
 }
 
 struct StopRow
@@ -134,7 +134,7 @@ TEST(Boxes, ApplicationErrorIsCaptionedWithTheTitleAndEndsWithAFullStop)
     const BoxSeen seen
         = ReadBox([] { winui::ShowApplicationError(L"Cannot create file C:\\a.bmp"); }, ran);
     ASSERT_TRUE(seen.found);
-    EXPECT_EQ(seen.caption, L"Winparts_tests");
+    EXPECT_EQ(seen.caption, L"winparts_tests");
     EXPECT_TRUE(Holds(seen.texts, L"Cannot create file C:\\a.bmp."));
     EXPECT_TRUE(seen.icon);
     EXPECT_FALSE(seen.ownerEnabled);

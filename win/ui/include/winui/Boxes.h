@@ -15,7 +15,7 @@ void ShowApplicationError(const std::wstring &message);
 void ShowStartupError(const std::wstring &message);
 
 // The application title: the executable's file name without its folder, cut at its first ".",
-// the first letter in upper case and every letter after it in lower case ("Glimmerdeck" for
+// the first letter as it is and every letter after it in lower case ("glimmerdeck" for
 // glimmerdeck.exe).
 std::wstring ApplicationTitle();
 // The same rule for any path ("C:\\x\\GLIMMERDECK.EXE" -> "Glimmerdeck").
