@@ -1,5 +1,7 @@
 #include "Attributes.h"
 
+#include "Names.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <linux/fs.h>
@@ -75,7 +77,7 @@ bool GiveOldAttributes(int file, int old, const struct stat &info)
 {
     // The file opened must be the one looked at.
     struct stat opened = {};
-    if (fstat(old, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)
+    if (fstat(old, &opened) != 0 || !SameFile(opened, info))
         return false;
     const auto oldNames = AttributeNames(old);
     const auto newNames = AttributeNames(file);

@@ -1,5 +1,7 @@
 #include "output/SafeFile.h"
 
+#include "Names.h"
+
 #include <array>
 #include <charconv>
 #include <fcntl.h>
@@ -11,14 +13,6 @@
 namespace output {
 
 namespace {
-
-// Links followed before giving up, as the kernel does.
-constexpr int kMaxLinks = 40;
-
-bool SameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // N of a name "N" (digits only); nothing for any other name.
 std::optional<int> DescriptorNumber(const std::string &name)
@@ -55,7 +49,7 @@ public:
         if (stat(folder.c_str(), &info) != 0)
             return std::nullopt;
         for (std::size_t i = 0; i < kPaths.size(); ++i) {
-            if (m_known[i] && SameFile(info, m_info[i]))
+            if (m_known[i] && detail::SameFile(info, m_info[i]))
                 return fd;
         }
         return std::nullopt;
@@ -78,7 +72,7 @@ std::optional<int> StandardDescriptorOn(const std::filesystem::path &path)
         const int flags = fcntl(fd, F_GETFL);
         struct stat info = {};
         if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &info) == 0
-            && SameFile(info, named))
+            && detail::SameFile(info, named))
             return fd;
     }
     return std::nullopt;
@@ -103,16 +97,13 @@ std::optional<int> NamedDescriptor(const std::filesystem::path &name)
             return fd;
 
     const DescriptorFolders folders;
-    std::filesystem::path path = name;
-    for (int i = 0; i < kMaxLinks; ++i) {
-        if (const std::optional<int> fd = folders.Entry(path))
-            return fd;
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error)
-            break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
+    std::optional<int> fd;
+    detail::FollowLinks(name, [&](const std::filesystem::path &path) {
+        fd = folders.Entry(path);
+        return fd.has_value();
+    });
+    if (fd)
+        return fd;
     return StandardDescriptorOn(name);
 }
 

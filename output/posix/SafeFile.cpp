@@ -3,9 +3,9 @@
 #include "output/SafeFile.h"
 
 #include "Attributes.h"
+#include "Names.h"
 #include "TemporaryFile.h"
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -16,9 +16,6 @@
 namespace output {
 
 namespace {
-
-// Links followed before giving up, as the kernel does.
-constexpr int kMaxLinks = 40;
 
 std::string Folder(const std::string &path)
 {
@@ -32,24 +29,6 @@ std::string BaseName(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file that `path` finally names: each symbolic link replaced by its target, also when
-// that target does not exist yet (it is then created).
-std::string FollowLinks(std::string path)
-{
-    for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat info = {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
-        std::array<char, PATH_MAX> buffer {};
-        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-            return path; // opening it reports the problem
-        std::string target(buffer.data(), static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : Folder(path) + '/' + target;
-    }
-    return path;
 }
 
 long NameLimit(int folder)
@@ -124,8 +103,9 @@ SafeFile::SafeFile(const Destination &destination)
             m_regular = fstat(m_file.Get(), &info) == 0 && S_ISREG(info.st_mode);
             return;
         }
-        const std::string target
-            = destination.LinksMean() == Links::Follow ? FollowLinks(given) : given;
+        const std::string target = destination.LinksMean() == Links::Follow
+            ? detail::FollowLinks(given).native()
+            : given;
         m_base = BaseName(target);
         m_folder = FileDescriptor(open(Folder(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     }

@@ -21,7 +21,9 @@ namespace {
 
 // Signals that a failing write would raise are held back while we write, so that the write
 // reports the error instead (a reader gone: EPIPE, not SIGPIPE; a file size limit: EFBIG, not
-// SIGXFSZ); what they raised meanwhile is taken away.
+// SIGXFSZ); what they raised meanwhile is taken away. Held for each write, not for the file's
+// life: one raised between two writes (by the caller's own writes, or sent to us) must still
+// act as it would without us.
 class SignalsHeld
 {
 public:

@@ -2,12 +2,9 @@
 
 #include "Descriptor.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <limits>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,20 +26,14 @@ std::optional<QByteArray> ReadPictureBytes(
             *error = number;
         return std::nullopt;
     };
-    // Not blocking: opening a pipe named like a picture must not wait for a writer.
-    const Descriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0)
-        return failed(errno);
     // A size told comes from the file's status, which said it is a plain file; else it is asked.
-    if (!size) {
-        struct stat status = {};
-        if (::fstat(file.Get(), &status) != 0)
-            return failed(errno);
-        if (!S_ISREG(status.st_mode))
-            return failed(0);
+    struct stat status = {};
+    int number = 0;
+    const Descriptor file = OpenForReading(path, size ? nullptr : &status, number);
+    if (file.Get() < 0)
+        return failed(number);
+    if (!size)
         size = static_cast<std::uintmax_t>(status.st_size);
-    }
     constexpr auto kMost = static_cast<std::uintmax_t>(std::numeric_limits<qsizetype>::max() / 2);
     QByteArray bytes;
     // One byte more than the size told, so that a file of that size is read in one go.

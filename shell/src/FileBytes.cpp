@@ -2,11 +2,8 @@
 
 #include "Descriptor.h"
 
-#include <QFile>
-
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,12 +11,10 @@ namespace shell {
 
 FileBytes FileBytes::Read(const QString &path, std::size_t least, std::size_t most)
 {
-    // Not blocking: opening a pipe of that name must not wait for a writer.
-    const Descriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     FileBytes bytes;
-    if (file.Get() < 0 || ::fstat(file.Get(), &bytes.m_status) != 0
-        || !S_ISREG(bytes.m_status.st_mode))
+    int error = 0;
+    const Descriptor file = OpenForReading(path, &bytes.m_status, error);
+    if (file.Get() < 0)
         return {};
     const auto size = static_cast<std::size_t>(bytes.m_status.st_size);
     if (size < least || size > most || size == 0)

@@ -47,8 +47,6 @@ IconCache::IconCache(const QString &themeFolder)
 {
     if (!m_bytes)
         return;
-    m_data = m_bytes.Data();
-    m_size = static_cast<std::uint32_t>(m_bytes.Size());
     std::uint16_t major = 0;
     if (!Read16(0, major) || major != kMajorVersion || !ReadHashTable() || !ReadFolders())
         return;
@@ -69,7 +67,7 @@ std::uint32_t IconCache::NameHash(std::string_view name)
 bool IconCache::Images(std::uint32_t icon, std::uint32_t &images, std::uint32_t &count) const
 {
     return Read32(std::uint64_t { icon } + 8, images) && IsRecordOffset(images)
-        && Read32(images, count) && count <= (m_size - images - 4) / 8;
+        && Read32(images, count) && count <= (Size() - images - 4) / 8;
 }
 
 bool IconCache::IsSound() const
@@ -79,10 +77,10 @@ bool IconCache::IsSound() const
 
 bool IconCache::Text(std::uint64_t offset, std::string_view &text) const
 {
-    if (offset >= m_size)
+    if (offset >= Size())
         return false;
-    const auto *start = reinterpret_cast<const char *>(m_data + offset);
-    const std::size_t room = m_size - offset;
+    const auto *start = reinterpret_cast<const char *>(Data() + offset);
+    const std::size_t room = Size() - offset;
     const void *end = std::memchr(start, '\0', room);
     if (!end)
         return false;
@@ -96,7 +94,7 @@ bool IconCache::ReadHashTable()
     // A cache without buckets cannot be written: it would be read as one without icons.
     return Read32(4, m_hashOffset) && IsRecordOffset(m_hashOffset)
         && Read32(m_hashOffset, m_buckets) && m_buckets > 0
-        && m_buckets <= (m_size - m_hashOffset - 4) / 4;
+        && m_buckets <= (Size() - m_hashOffset - 4) / 4;
 }
 
 bool IconCache::ReadFolders()
@@ -104,7 +102,7 @@ bool IconCache::ReadFolders()
     std::uint32_t folderList = 0;
     std::uint32_t count = 0;
     if (!Read32(8, folderList) || !IsRecordOffset(folderList) || !Read32(folderList, count)
-        || count > (m_size - folderList - 4) / 4)
+        || count > (Size() - folderList - 4) / 4)
         return false;
     m_folders.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -75,9 +75,11 @@ private:
         std::uint32_t images, std::uint32_t i, std::uint16_t &folder, std::uint16_t &kinds) const;
     bool IsFresh(const QString &themeFolder) const;
 
+    // The cache's bytes; no cache is larger than an offset can reach.
+    const unsigned char *Data() const { return m_bytes.Data(); }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.Size()); }
+
     FileBytes m_bytes;
-    const unsigned char *m_data = nullptr;
-    std::uint32_t m_size = 0;
     std::uint32_t m_hashOffset = 0;
     std::uint32_t m_buckets = 0;
     std::vector<QString> m_folders;
@@ -87,18 +89,20 @@ private:
 // Read for every record of a walk, so kept where the walks can inline them.
 inline bool IconCache::Read16(std::uint64_t offset, std::uint16_t &value) const
 {
-    if (offset + 2 > m_size)
+    if (offset + 2 > Size())
         return false;
-    value = static_cast<std::uint16_t>((m_data[offset] << 8) | m_data[offset + 1]);
+    const unsigned char *at = Data() + offset;
+    value = static_cast<std::uint16_t>((at[0] << 8) | at[1]);
     return true;
 }
 
 inline bool IconCache::Read32(std::uint64_t offset, std::uint32_t &value) const
 {
-    if (offset + 4 > m_size)
+    if (offset + 4 > Size())
         return false;
-    value = (std::uint32_t { m_data[offset] } << 24) | (std::uint32_t { m_data[offset + 1] } << 16)
-        | (std::uint32_t { m_data[offset + 2] } << 8) | std::uint32_t { m_data[offset + 3] };
+    const unsigned char *at = Data() + offset;
+    value = (std::uint32_t { at[0] } << 24) | (std::uint32_t { at[1] } << 16)
+        | (std::uint32_t { at[2] } << 8) | std::uint32_t { at[3] };
     return true;
 }
 
@@ -115,7 +119,7 @@ template <typename Visit> bool IconCache::ForEachIcon(Visit &&visit) const
         return false;
     // Every icon record takes 12 bytes, so a chain longer than the file can hold goes round in
     // a loop.
-    std::uint32_t budget = m_size / 12;
+    std::uint32_t budget = Size() / 12;
     for (std::uint32_t b = 0; b < m_buckets; ++b) {
         std::uint32_t icon = 0;
         if (!Read32(m_hashOffset + 4 + 4 * std::uint64_t { b }, icon))
@@ -148,7 +152,7 @@ void IconCache::ForEachFolderOf(std::string_view name, Visit &&visit) const
     // Sound, as the constructor checked; the reads stay checked all the same.
     std::uint32_t icon = kNone;
     Read32(m_hashOffset + 4 + 4 * std::uint64_t { NameHash(name) % m_buckets }, icon);
-    for (std::uint32_t budget = m_size / 12; icon != kNone && budget > 0; --budget) {
+    for (std::uint32_t budget = Size() / 12; icon != kNone && budget > 0; --budget) {
         std::uint32_t next = kNone, nameOffset = 0;
         std::string_view found;
         if (!Read32(icon, next) || !Read32(std::uint64_t { icon } + 4, nameOffset))

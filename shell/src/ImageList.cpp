@@ -130,14 +130,14 @@ QIcon ImageList::Icon(int index) const
 void ImageList::KeepShown(int count, qreal ratio) const
 {
     if (m_catalogue)
-        m_catalogue->KeepShown(qRound(m_width * ratio), count);
+        m_catalogue->KeepShown(DeviceSide(m_width, ratio), count);
 }
 
 void ImageList::Keep(const std::vector<QImage> &pictures, qreal ratio) const
 {
     if (!m_catalogue)
         return;
-    const int side = qRound(m_width * ratio);
+    const int side = DeviceSide(m_width, ratio);
     for (std::size_t i = 0; i < pictures.size(); ++i)
         m_catalogue->Keep(static_cast<int>(i), side, pictures[i]);
 }

@@ -89,7 +89,7 @@ bool PreparedCatalogue::Claim(bool first, int &index)
 
 int PreparedCatalogue::Side() const
 {
-    return qRound(m_plan.pictureSize * m_plan.ratio);
+    return DeviceSide(m_plan.pictureSize, m_plan.ratio);
 }
 
 void PreparedCatalogue::Work()
@@ -152,7 +152,7 @@ std::vector<QImage> PreparedCatalogue::Pictures(int size, qreal ratio)
 {
     if (!m_decoded.valid() || !m_taken)
         return {};
-    if (!m_catalogue || size != m_plan.pictureSize || qRound(size * ratio) != Side()) {
+    if (!m_catalogue || size != m_plan.pictureSize || DeviceSide(size, ratio) != Side()) {
         Stop();
         m_decoded = {};
         return {};

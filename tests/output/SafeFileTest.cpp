@@ -214,6 +214,39 @@ TEST_F(SafeFileTest, LinkedTargetIsWrittenThroughTheLink)
     EXPECT_EQ(ReadBytes(target), std::string("new"));
 }
 
+// A relative target is taken from the folder of the link that holds it, link after link; a
+// target that does not exist yet is made.
+TEST_F(SafeFileTest, RelativeLinksAreFollowedFromTheirOwnFolders)
+{
+    for (const bool targetExists : { true, false }) {
+        SCOPED_TRACE(targetExists ? "existing target" : "missing target");
+        const fs::path folder = PathOf(targetExists ? "existing" : "missing");
+        fs::create_directories(folder / "sub");
+        if (targetExists)
+            WriteBytes(folder / "target.bin", m_old);
+        fs::create_symlink("../middle.bin", folder / "sub" / "link.bin");
+        fs::create_symlink("target.bin", folder / "middle.bin");
+        {
+            SafeFile file(folder / "sub" / "link.bin");
+            encoding::WriteBuffer(file, Bytes("new"));
+            file.Commit();
+        }
+        EXPECT_TRUE(fs::is_symlink(folder / "sub" / "link.bin"));
+        EXPECT_TRUE(fs::is_symlink(folder / "middle.bin"));
+        EXPECT_EQ(ReadBytes(folder / "target.bin"), std::string("new"));
+    }
+}
+
+TEST_F(SafeFileTest, LinksInALoopAreRefusedAndKept)
+{
+    fs::create_symlink("b.bin", PathOf("a.bin"));
+    fs::create_symlink("a.bin", PathOf("b.bin"));
+    EXPECT_THROW(SafeFile file(PathOf("a.bin")), FileCreateError);
+    EXPECT_TRUE(fs::is_symlink(PathOf("a.bin")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("b.bin")));
+    EXPECT_EQ(FolderContents(), (Names { "a.bin", "b.bin" }));
+}
+
 TEST_F(SafeFileTest, BitmapWithoutPixelsWritesAnEmptyFile)
 {
     const fs::path path = PathOf("empty.bmp");

@@ -9,6 +9,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,13 @@ namespace shell {
 class IconTheme; // the parsed theme (index.theme chain + file lookup), private to shell
 class TypeNames; // the rules that name what a picture shows
 class PictureCache; // the pictures rendered lately
+
+// The side in device pixels of a picture `size` pixels wide, shown at `ratio` device pixels per
+// pixel: what the window asks for and what is decoded for it ahead must agree.
+inline int DeviceSide(int size, qreal ratio)
+{
+    return qRound(size * ratio);
+}
 
 class ImageCatalogue
 {
