@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <vector>
 
 namespace winui::controls {
@@ -11,6 +12,7 @@ namespace {
 constexpr wchar_t kBevelProperty[] = L"GlimmerDeck.Bevel";
 constexpr wchar_t kFillProperty[] = L"GlimmerDeck.Fill";
 constexpr wchar_t kPictureProperty[] = L"GlimmerDeck.Picture";
+constexpr wchar_t kFontProperty[] = L"GlimmerDeck.Font";
 constexpr UINT_PTR kGroupBoxSubclass = 1;
 // A panel's bevel is one pixel wide; its fill child sits inside it.
 constexpr int kBevelWidth = 1;
@@ -27,8 +29,24 @@ template <typename Paint> void PaintOnFace(HWND window, Paint paint)
     EndPaint(window, &session);
 }
 
+// The font a panel or a picture is given, kept for whoever asks (its children take their own).
+std::optional<LRESULT> FontMessage(HWND window, UINT message, WPARAM wParam)
+{
+    if (message == WM_SETFONT) {
+        SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
+        return 0;
+    }
+    if (message == WM_GETFONT)
+        return reinterpret_cast<LRESULT>(GetPropW(window, kFontProperty));
+    if (message == WM_NCDESTROY)
+        RemovePropW(window, kFontProperty);
+    return std::nullopt;
+}
+
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const std::optional<LRESULT> answer = FontMessage(window, message, wParam))
+        return *answer;
     switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -62,6 +80,8 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const std::optional<LRESULT> answer = FontMessage(window, message, wParam))
+        return *answer;
     switch (message) {
     case WM_PAINT:
         PaintOnFace(window, [window](HDC dc, RECT) {

@@ -25,9 +25,21 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 // Wide enough for the widest hint line, so that only its carriage returns break it.
 constexpr int kToolTipWidth = 400;
 
+// "Cannot create window <name>", with the system's reason when it gives one.
 [[noreturn]] void CannotCreate(std::string_view name)
 {
-    throw std::runtime_error("Cannot create window " + std::string(name));
+    const DWORD code = GetLastError();
+    std::string message = "Cannot create window " + std::string(name);
+    char reason[256] = {};
+    if (code
+        && FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+            0, reason, sizeof reason, nullptr)) {
+        std::string text(reason);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+            text.pop_back();
+        message += ": " + text;
+    }
+    throw std::runtime_error(message);
 }
 
 // Styles and class of each kind of control.
