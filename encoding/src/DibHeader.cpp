@@ -18,9 +18,6 @@ using detail::kRgbQuadSize;
 using detail::kRowAlignmentBits;
 
 constexpr std::int32_t kBitfieldMasksSize = 12;
-// What the platform stores for a DIB section at the least: the bitmap part and the header
-// (64 bytes on a 32-bit system, 72 on a 64-bit Windows).
-constexpr int kSectionAnswerSize = raster::kBitmapDescSize + kInfoHeaderSize;
 
 std::uint16_t RequestedBitCount(std::int32_t colours, std::uint16_t ownDepth)
 {
@@ -77,7 +74,7 @@ bool InitializeBitmapInfoHeader(
     }
 
     raster::BitmapInfoHeader result;
-    const bool section = stored >= kSectionAnswerSize
+    const bool section = stored >= raster::kSectionAnswerSize
         && answer.dsBmih.biSize >= static_cast<std::uint32_t>(kInfoHeaderSize);
     if (section) {
         result = answer.dsBmih;

@@ -5,15 +5,21 @@
 
 #include "raster/ArgbView.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace raster {
 
 using namespace adapter;
 
+// The records' sizes (raster/GdiRecords.h) as this system's headers give them.
 static_assert(sizeof(::BITMAP) == kBitmapDescSize);
 static_assert(sizeof(::DIBSECTION) == kDibSectionSize);
+static_assert(offsetof(::DIBSECTION, dsBitfields) == kSectionAnswerSize);
+static_assert(sizeof(::SHFILEINFOA) == kShFileInfoSize);
 static_assert(sizeof(::BITMAPINFOHEADER) == BitmapInfoHeader::kSize);
 static_assert(sizeof(::RGBQUAD) == kRgbQuadSize);
 

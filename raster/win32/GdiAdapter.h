@@ -3,6 +3,7 @@
 #pragma once
 
 #include "raster/Gdi.h"
+#include "raster/Win32Handles.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -24,14 +25,8 @@ namespace raster::adapter {
 // SelectObject's failure, HGDI_ERROR: all bits set.
 inline const ::HGDIOBJ kSelectFailed = reinterpret_cast<::HGDIOBJ>(~std::uintptr_t { 0 });
 
-template <typename Win, typename H> inline Win ToWin(H handle)
-{
-    return reinterpret_cast<Win>(static_cast<std::uintptr_t>(handle));
-}
-template <typename H, typename Win> inline H FromWin(Win handle)
-{
-    return static_cast<H>(reinterpret_cast<std::uintptr_t>(handle));
-}
+using raster::FromWin;
+using raster::ToWin;
 
 // What was made through this adapter and not yet released, for the leak checks.
 struct Live

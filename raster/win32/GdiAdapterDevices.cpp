@@ -69,6 +69,13 @@ bool GetIconInfo(HIcon icon, IconInfo *info)
     return true;
 }
 
+HIcon AdoptIcon(HIcon icon)
+{
+    if (icon != HIcon::Null)
+        Objects().icons.insert(static_cast<std::uintptr_t>(icon));
+    return icon;
+}
+
 bool DestroyIcon(HIcon icon)
 {
     if (icon == HIcon::Null || !::DestroyIcon(ToWin<::HICON>(icon)))

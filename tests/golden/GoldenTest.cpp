@@ -7,6 +7,7 @@
 // GLIMMERDECK_UPDATE_GOLDEN=1 writes the files again from the program instead of comparing; read
 // each with outside readers (Pillow, icotool -l, ImageMagick's identify, gdk-pixbuf through
 // tests/support/read_with_gdk_pixbuf.py) before committing it.
+#include "DibDifference.h"
 #include "FixturePicture.h"
 #include "LeakGuard.h"
 
@@ -169,7 +170,8 @@ TEST_P(GoldenFiles, AreWrittenByteForByte)
     while (at < made.size() && at < kept.size() && made[at] == kept[at])
         ++at;
     ADD_FAILURE() << golden.file << ": " << made.size() << " bytes written, " << kept.size()
-                  << " kept; the first difference is at byte " << at;
+                  << " kept; the first difference is at byte " << at << "; "
+                  << testsupport::Describe(testsupport::CompareDibFiles(made, kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,14 +15,13 @@ up() {
   "$server" -p
   "$wine" wineboot --init
   "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
-  # The desktop was started by wineboot before the driver was chosen, and without a display it
-  # makes no window: a fresh server (the registry saved) starts it with the null driver.
-  # The desktop starts with the first program that asks for it, and keeps the output it was
-  # given: asked here, it keeps the log's, not a test's (which ctest would wait on).
+  # The desktop that wineboot started came before the driver was chosen, and no window can be
+  # made on it: a fresh server, and wineboot again, start it anew with the null driver, here, so
+  # that no test program starts it with ctest's output held open.
   "$server" -k
   "$server" -w
   "$server" -p
-  "$wine" rundll32.exe user32.dll,GetDesktopWindow
+  "$wine" wineboot
 }
 case $1 in
 up)

@@ -6,5 +6,7 @@ namespace raster {
 
 inline constexpr int kBitmapDescSize = 24; // BITMAP
 inline constexpr int kDibSectionSize = 84; // DIBSECTION: BITMAP, the info header, masks, section
+// The least that shows a DIB section's own header: BITMAP and the 40-byte BITMAPINFOHEADER.
+inline constexpr int kSectionAnswerSize = 64;
 
 } // namespace raster

@@ -9,10 +9,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 #undef GetObject
 
 #include <string>
+#include <string_view>
 
 namespace winshell {
 
@@ -26,7 +28,8 @@ public:
     ImageList &operator=(const ImageList &) = delete;
     ~ImageList() = default; // a shared list is left to its owner
 
-    // Attaches `handle` once and shares it; a null handle leaves the object without one.
+    // Attaches `handle` and shares it, reading its image size now: a later change of the list's
+    // size is not picked up. A null handle attaches nothing.
     void AttachShared(HIMAGELIST handle);
     HIMAGELIST Handle() const { return m_handle; }
     bool ShareImages() const { return m_share; }
@@ -39,7 +42,9 @@ public:
     // (0, 0) with the list's own background colour, ILD_NORMAL. Without a handle the bitmap is
     // left alone; an index outside the list draws nothing.
     raster::Bitmap &Draw(int index, raster::Bitmap &bitmap) const;
-    // Gives `icon` ImageList_GetIcon(index, ILD_NORMAL); without a handle `icon` is left alone.
+    // Gives `icon` ImageList_GetIcon(index, ILD_NORMAL), of the list's size whatever size `icon`
+    // was asked for; an index outside the list leaves it without an icon. Without a handle
+    // `icon` is left alone.
     void GetIcon(int index, raster::Icon &icon) const;
 
 private:
@@ -56,5 +61,8 @@ HIMAGELIST SystemImageList(bool small);
 // The shell's type name for image `index`: the record's 80-character field up to its first
 // zero (all 80 without one), in the ANSI code page.
 std::string TypeName(int index);
+
+// A fixed-length text field of the shell's records: up to its first zero, all of it without one.
+std::string FieldText(std::string_view field);
 
 } // namespace winshell
