@@ -57,13 +57,11 @@ private:
 // The picture control paints `picture`, which outlives it.
 void SetImagePicture(HWND image, const Picture *picture);
 
-// The speed button takes `glyph` (owned from then on; null: none) and the gap below it.
 // Loads the bitmap resource `name`, or null when there is none.
 HBITMAP LoadGlyph(HINSTANCE instance, std::wstring_view name);
+// The speed button takes `glyph` (owned from then on; null: none) and the gap below it;
+// BM_GETIMAGE gives it back.
 void SetSpeedButtonGlyph(HWND button, HBITMAP glyph, int spacing);
-// The glyph's transparent colour: its bottom-left pixel's.
-COLORREF GlyphTransparentColour(HWND button);
-bool SpeedButtonHasGlyph(HWND button);
 LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A group box whose own click is a BN_CLICKED to its parent, which is also given its

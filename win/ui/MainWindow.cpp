@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "FormResources.h"
+#include "winui/Boxes.h"
 
 #include "design/MainForm.h"
 
@@ -309,9 +310,7 @@ std::wstring ErrorText(std::exception_ptr error)
     } catch (...) {
         message = L"Unknown error";
     }
-    if (!message.empty() && message.back() > L'.')
-        message += L'.';
-    return message;
+    return WithFullStop(std::move(message));
 }
 
 LRESULT CALLBACK FormEvents::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

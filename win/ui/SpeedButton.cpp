@@ -158,6 +158,8 @@ LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
     case BM_CLICK:
         Click(window);
         return 0;
+    case BM_GETIMAGE:
+        return state && wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state->glyph) : 0;
     case WM_PAINT:
         if (state) {
             PAINTSTRUCT paint;
@@ -207,18 +209,6 @@ void SetSpeedButtonGlyph(HWND button, HBITMAP glyph, int spacing)
         }
     }
     InvalidateRect(button, nullptr, TRUE);
-}
-
-COLORREF GlyphTransparentColour(HWND button)
-{
-    const ButtonState *state = State(button);
-    return state ? state->transparent : CLR_INVALID;
-}
-
-bool SpeedButtonHasGlyph(HWND button)
-{
-    const ButtonState *state = State(button);
-    return state && state->glyph;
 }
 
 } // namespace winui::controls

@@ -280,12 +280,19 @@ TEST_F(FormFixture, ListFillsWhatThePanelAndTheStatusBarLeaveWhenTheWindowIsResi
     EXPECT_EQ(BoundsInParent(window.SBtnReload).left, 468);
 }
 
-TEST_F(FormFixture, SpeedButtonsWithoutTheirGlyphResourcesStillShowTheirCaptions)
+TEST_F(FormFixture, SpeedButtonsTakeTheirGlyphsFromTheResourcesAndDoWithoutMissingOnes)
 {
-    // The test program carries no glyph resources.
+    // The test program carries "SAVEBMP" (8 x 4) only.
     const winui::TForm1 &window = Make();
-    for (const HWND button : { window.SBtnSaveBmp, window.SBtnSaveIcon, window.SBtnReload }) {
-        EXPECT_TRUE(IsWindow(button));
+    const auto glyph
+        = reinterpret_cast<HBITMAP>(SendMessageW(window.SBtnSaveBmp, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_TRUE(glyph);
+    BITMAP described {};
+    ASSERT_TRUE(GetObjectW(glyph, sizeof described, &described));
+    EXPECT_EQ(described.bmWidth, 8);
+    EXPECT_EQ(described.bmHeight, 4);
+    for (const HWND button : { window.SBtnSaveIcon, window.SBtnReload }) {
+        EXPECT_EQ(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
         EXPECT_FALSE(TextOf(button).empty());
     }
 }

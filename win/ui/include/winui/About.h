@@ -8,11 +8,26 @@
 #endif
 #include <windows.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace winui {
+
+// A control of the window without a window of its own: the window paints it.
+struct PaintedControl
+{
+    std::wstring Name; // "Bevel1", "Label1", "Image1"
+    std::wstring Text; // a label's caption; empty for the bevel and the picture
+    RECT Bounds; // in the window's client area
+};
 
 class TAboutForm
 {
 public:
+    // Builds the window hidden; throws std::runtime_error when it cannot be made. The picture
+    // "ABOUT" and the OK glyph "OKGLYPH" are bitmap resources of `instance`, each left out
+    // where it is missing.
     explicit TAboutForm(HINSTANCE instance);
     ~TAboutForm();
     TAboutForm(const TAboutForm &) = delete;
@@ -23,9 +38,28 @@ public:
     // the window (Esc does nothing); the result is ignored by the caller.
     int ShowModal(HWND owner);
 
+    // BitBtn1, the OK button.
+    HWND OkButton() const { return m_okButton; }
+    // Bevel1, Label1 to Label4, Image1, Label5 to Label8, in the order they are painted.
+    const std::vector<PaintedControl> &PaintedControls() const { return m_painted; }
+    // BitBtn1's click: closes the window.
+    void BitBtn1Click();
+
 private:
+    struct Looks;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls(HINSTANCE instance);
+    void Paint(HDC dc) const;
+    void Close();
+
     HWND m_window = nullptr;
-    // further members are the window's own
+    HWND m_okButton = nullptr;
+    std::unique_ptr<Looks> m_looks; // fonts, picture and glyph
+    std::vector<PaintedControl> m_painted;
+    bool m_shownModally = false;
+    bool m_closing = false;
 };
 
 } // namespace winui

@@ -1,0 +1,60 @@
+#include "TestWindows.h"
+
+HINSTANCE Self()
+{
+    return GetModuleHandleW(nullptr);
+}
+
+std::wstring TextOf(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+RECT ClientRectOf(HWND control)
+{
+    RECT rect {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+Font MakeFont(const wchar_t *family, int pixels, bool bold)
+{
+    return Font(CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, family));
+}
+
+SIZE Measure(HFONT font, const std::wstring &text)
+{
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    SIZE size {};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(screen, &metrics);
+    size.cy = metrics.tmHeight;
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return size;
+}
+
+int Scaled(int designValue)
+{
+    const Font font = MakeFont(L"MS Sans Serif", 11, false);
+    const int height = Measure(font.get(), L"").cy;
+    return (designValue * height + 13 / 2) / 13;
+}
+
+OwnerWindow::OwnerWindow()
+    : m_window(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+        200, 100, nullptr, nullptr, Self(), nullptr))
+{ }
+
+OwnerWindow::~OwnerWindow()
+{
+    DestroyWindow(m_window);
+}

@@ -1,0 +1,43 @@
+// What the tests of the windows share: the module, texts and fonts read back, the design scale
+// and a plain window to own the modal ones.
+#pragma once
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+HINSTANCE Self();
+std::wstring TextOf(HWND window);
+// The window's rectangle in its parent's client area.
+RECT ClientRectOf(HWND control);
+
+struct FontDeleter
+{
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+Font MakeFont(const wchar_t *family, int pixels, bool bold);
+// The advance of `text` in `font` and the font's height.
+SIZE Measure(HFONT font, const std::wstring &text);
+// A design value at the text height of the windows' font (13 in the design).
+int Scaled(int designValue);
+
+// A plain visible top-level window.
+class OwnerWindow
+{
+public:
+    OwnerWindow();
+    ~OwnerWindow();
+    OwnerWindow(const OwnerWindow &) = delete;
+    OwnerWindow &operator=(const OwnerWindow &) = delete;
+    HWND Get() const { return m_window; }
+
+private:
+    HWND m_window;
+};
