@@ -126,6 +126,45 @@ TEST_F(FormFixture, ListViewSharesTheImageListsAndLeavesThemAlive)
     EXPECT_EQ(ImageList_GetImageCount(small->Handle()), 5);
 }
 
+TEST_F(FormFixture, WithoutStandInsTheShellsListsAndTypeNamesFillTheList)
+{
+    winui::FormSetup setup = Setup();
+    setup.imageList = nullptr;
+    setup.typeName = nullptr;
+    winui::TForm1 &window = Make(setup);
+    const HIMAGELIST shellList = winshell::SystemImageList(false);
+    ASSERT_EQ(ItemCount(window.ListView1), shellList ? ImageList_GetImageCount(shellList) : 0);
+    for (int i = 0; i < ItemCount(window.ListView1); ++i) {
+        const std::string name = winshell::TypeName(i);
+        wchar_t wide[128] = {};
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide, 128);
+        EXPECT_EQ(ItemText(window.ListView1, i), std::to_wstring(i) + L"\r" + wide);
+    }
+    // The shell's list outlives the window.
+    form.reset();
+    if (shellList) {
+        EXPECT_GT(ImageList_GetImageCount(shellList), 0);
+    }
+}
+
+TEST_F(FormFixture, TheSecondPressOfADoubleClickPreviewsToo)
+{
+    winui::TForm1 &window = Make();
+    Select(window.ListView1, 4);
+    SendMessageW(window.ListView1, WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(2, 2));
+    Flush();
+    EXPECT_EQ(dialogs.aboutShown, 1);
+    RECT bounds {};
+    bounds.left = LVIR_ICON;
+    SendMessageW(window.ListView1, LVM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&bounds));
+    const LPARAM at
+        = MAKELPARAM((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    PostMessageW(window.ListView1, WM_LBUTTONUP, 0, at);
+    SendMessageW(window.ListView1, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    Flush();
+    EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
+}
+
 TEST_F(FormFixture, WithoutListsTheListStaysEmptyAndALeftPressDoesNothing)
 {
     large.reset();
