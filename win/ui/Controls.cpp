@@ -197,19 +197,10 @@ void MakeClickableGroupBox(HWND groupBox)
     SetWindowSubclass(groupBox, GroupBoxProc, kGroupBoxSubclass, 0);
 }
 
-Picture::~Picture()
-{
-    Clear();
-}
-
 void Picture::Clear()
 {
-    if (m_bitmap)
-        DeleteObject(m_bitmap);
-    if (m_icon)
-        DestroyIcon(m_icon);
-    m_bitmap = nullptr;
-    m_icon = nullptr;
+    m_bitmap.reset();
+    m_icon.reset();
     m_width = 0;
     m_height = 0;
 }
@@ -227,7 +218,7 @@ void Picture::SetPixels(const std::uint32_t *pixels, int width, int height)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!m_bitmap || !bits)
         return;
     auto *to = static_cast<std::uint32_t *>(bits);
@@ -243,7 +234,7 @@ void Picture::SetIcon(HICON icon, int width, int height)
     Clear();
     if (!icon)
         return;
-    m_icon = CopyIcon(icon);
+    m_icon.reset(CopyIcon(icon));
     if (m_icon) {
         m_width = width;
         m_height = height;
@@ -253,18 +244,16 @@ void Picture::SetIcon(HICON icon, int width, int height)
 void Picture::Paint(HDC dc) const
 {
     if (m_icon) {
-        DrawIconEx(dc, 0, 0, m_icon, 0, 0, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, 0, 0, m_icon.get(), 0, 0, 0, nullptr, DI_NORMAL);
         return;
     }
     if (!m_bitmap)
         return;
-    const HDC memory = CreateCompatibleDC(dc);
-    if (!memory)
+    const MemoryDc memory(dc);
+    if (!memory.Get())
         return;
-    const HGDIOBJ previous = SelectObject(memory, m_bitmap);
-    BitBlt(dc, 0, 0, m_width, m_height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    const Selection picture(memory.Get(), m_bitmap.get());
+    BitBlt(dc, 0, 0, m_width, m_height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void SetImagePicture(HWND image, const Picture *picture)

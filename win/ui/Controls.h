@@ -2,6 +2,8 @@
 // corner, the flat speed button, and the group box that passes its children's commands on.
 #pragma once
 
+#include "GdiHandles.h"
+
 #include "design/MainForm.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace winui::controls {
 
@@ -32,7 +35,6 @@ class Picture
 {
 public:
     Picture() = default;
-    ~Picture();
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
 
@@ -49,8 +51,13 @@ public:
     int Height() const { return m_height; }
 
 private:
-    HBITMAP m_bitmap = nullptr;
-    HICON m_icon = nullptr;
+    struct IconRelease
+    {
+        void operator()(HICON icon) const { DestroyIcon(icon); }
+    };
+
+    BitmapHandle m_bitmap;
+    std::unique_ptr<std::remove_pointer_t<HICON>, IconRelease> m_icon;
     int m_width = 0;
     int m_height = 0;
 };
@@ -58,10 +65,10 @@ private:
 void SetImagePicture(HWND image, const Picture *picture);
 
 // Loads the bitmap resource `name`, or null when there is none.
-HBITMAP LoadGlyph(HINSTANCE instance, std::wstring_view name);
-// The speed button takes `glyph` (owned from then on; null: none) and the gap below it;
+BitmapHandle LoadGlyph(HINSTANCE instance, std::wstring_view name);
+// The speed button takes `glyph` (null: none) and the gap below it;
 // BM_GETIMAGE gives it back.
-void SetSpeedButtonGlyph(HWND button, HBITMAP glyph, int spacing);
+void SetSpeedButtonGlyph(HWND button, BitmapHandle glyph, int spacing);
 LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A group box whose own click is a BN_CLICKED to its parent, which is also given its

@@ -15,16 +15,7 @@ namespace winui {
 
 struct TForm1::Resources
 {
-    Resources() = default;
-    ~Resources()
-    {
-        if (font)
-            DeleteObject(font);
-    }
-    Resources(const Resources &) = delete;
-    Resources &operator=(const Resources &) = delete;
-
-    HFONT font = nullptr;
+    FontHandle font;
     controls::Picture preview;
     output::MessageHandler previousMessages;
 };
@@ -32,15 +23,12 @@ struct TForm1::Resources
 // The height of text in `font` (its ascent and descent) on the screen.
 inline int TextHeightOf(HFONT font)
 {
-    const HDC screen = GetDC(nullptr);
-    if (!screen)
+    const ScreenDc screen;
+    if (!screen.Get())
         return 0;
-    const HGDIOBJ previous = SelectObject(screen, font);
+    const Selection selected(screen.Get(), font);
     TEXTMETRICW metrics {};
-    const bool measured = GetTextMetricsW(screen, &metrics) != FALSE;
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    return measured ? metrics.tmHeight : 0;
+    return GetTextMetricsW(screen.Get(), &metrics) ? metrics.tmHeight : 0;
 }
 
 // The member holding the control of the design's row `name`; null for another name.

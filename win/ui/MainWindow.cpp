@@ -166,10 +166,11 @@ void TForm1::CreateWindowAndControls()
     formClass.lpszClassName = kFormClass;
     RegisterClassExW(&formClass); // a second window finds it registered
 
-    m_resources->font = CreateFontW(-design::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+    m_resources->font.reset(CreateFontW(-design::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE,
         FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str());
-    m_textHeight = m_setup.textHeight > 0 ? m_setup.textHeight : TextHeightOf(m_resources->font);
+        DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str()));
+    m_textHeight
+        = m_setup.textHeight > 0 ? m_setup.textHeight : TextHeightOf(m_resources->font.get());
 
     RECT outer { 0, 0, Scaled(design::kClientWidth), Scaled(design::kClientHeight) };
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
@@ -204,7 +205,8 @@ void TForm1::CreateChildren(std::string_view parentName, HWND parent)
             CannotCreate(row->name);
         // The status bar keeps the system's status font.
         if (row->kind != design::Kind::StatusBar)
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_resources->font), FALSE);
+            SendMessageW(
+                control, WM_SETFONT, reinterpret_cast<WPARAM>(m_resources->font.get()), FALSE);
         if (row->kind == design::Kind::Panel)
             controls::SetPanelBevel(control, row->bevel);
         if (row->kind == design::Kind::RadioButton && row->checked)

@@ -4,13 +4,15 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace winui::controls {
 
 namespace {
 
 struct ButtonState
 {
-    HBITMAP glyph = nullptr;
+    BitmapHandle glyph;
     COLORREF transparent = CLR_INVALID;
     int glyphWidth = 0;
     int glyphHeight = 0;
@@ -52,7 +54,8 @@ void Paint(HWND window, const ButtonState &state, HDC dc)
         DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
     const int shift = down ? 1 : 0;
 
-    const HGDIOBJ oldFont = state.font ? SelectObject(dc, state.font) : nullptr;
+    const Selection font(
+        dc, state.font ? static_cast<HGDIOBJ>(state.font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics {};
     GetTextMetricsW(dc, &metrics);
     const int gap = state.glyph ? state.spacing : 0;
@@ -60,14 +63,12 @@ void Paint(HWND window, const ButtonState &state, HDC dc)
     const int top = (client.bottom - block) / 2 + shift;
 
     if (state.glyph) {
-        const HDC memory = CreateCompatibleDC(dc);
-        if (memory) {
-            const HGDIOBJ previous = SelectObject(memory, state.glyph);
+        const MemoryDc memory(dc);
+        if (memory.Get()) {
+            const Selection glyph(memory.Get(), state.glyph.get());
             TransparentBlt(dc, (client.right - state.glyphWidth) / 2 + shift, top, state.glyphWidth,
-                state.glyphHeight, memory, 0, 0, state.glyphWidth, state.glyphHeight,
+                state.glyphHeight, memory.Get(), 0, 0, state.glyphWidth, state.glyphHeight,
                 state.transparent);
-            SelectObject(memory, previous);
-            DeleteDC(memory);
         }
     }
 
@@ -78,8 +79,6 @@ void Paint(HWND window, const ButtonState &state, HDC dc)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     DrawTextW(dc, caption, -1, &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
-    if (oldFont)
-        SelectObject(dc, oldFont);
 }
 
 } // namespace
@@ -93,8 +92,6 @@ LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
         break;
     case WM_NCDESTROY:
         if (state) {
-            if (state->glyph)
-                DeleteObject(state->glyph);
             delete state;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         }
@@ -159,7 +156,7 @@ LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
         Click(window);
         return 0;
     case BM_GETIMAGE:
-        return state && wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state->glyph) : 0;
+        return state && wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state->glyph.get()) : 0;
     case WM_PAINT:
         if (state) {
             PAINTSTRUCT paint;
@@ -175,37 +172,32 @@ LRESULT CALLBACK SpeedButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HBITMAP LoadGlyph(HINSTANCE instance, std::wstring_view name)
+BitmapHandle LoadGlyph(HINSTANCE instance, std::wstring_view name)
 {
     const std::wstring resource(name);
-    return static_cast<HBITMAP>(
-        LoadImageW(instance, resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return BitmapHandle(static_cast<HBITMAP>(
+        LoadImageW(instance, resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
-void SetSpeedButtonGlyph(HWND button, HBITMAP glyph, int spacing)
+void SetSpeedButtonGlyph(HWND button, BitmapHandle glyph, int spacing)
 {
     ButtonState *state = State(button);
-    if (!state) {
-        if (glyph)
-            DeleteObject(glyph);
+    if (!state)
         return;
-    }
-    if (state->glyph)
-        DeleteObject(state->glyph);
-    state->glyph = glyph;
+    state->glyph = std::move(glyph);
     state->spacing = spacing;
     state->glyphWidth = 0;
     state->glyphHeight = 0;
     state->transparent = CLR_INVALID;
     BITMAP description {};
-    if (glyph && GetObjectW(glyph, sizeof description, &description)) {
+    if (state->glyph && GetObjectW(state->glyph.get(), sizeof description, &description)) {
         state->glyphWidth = description.bmWidth;
         state->glyphHeight = description.bmHeight;
-        if (const HDC memory = CreateCompatibleDC(nullptr)) {
-            const HGDIOBJ previous = SelectObject(memory, glyph);
-            state->transparent = GetPixel(memory, 0, state->glyphHeight - 1);
-            SelectObject(memory, previous);
-            DeleteDC(memory);
+        // The bottom-left pixel's colour is transparent wherever it occurs.
+        const MemoryDc memory(nullptr);
+        if (memory.Get()) {
+            const Selection selected(memory.Get(), state->glyph.get());
+            state->transparent = GetPixel(memory.Get(), 0, state->glyphHeight - 1);
         }
     }
     InvalidateRect(button, nullptr, TRUE);
