@@ -1,0 +1,89 @@
+// The program's start: the windows built hidden, the main window shown by the message loop,
+// and the exit code once it is closed.
+#include "FormFixture.h"
+
+#include "winui/About.h"
+#include "winui/Application.h"
+
+namespace {
+
+using wintest::FormFixture;
+
+struct Seen
+{
+    bool called = false;
+    bool visible = false;
+    bool filledBeforeShown = false;
+    bool aboutMade = false;
+};
+
+Seen &Observed()
+{
+    static Seen seen;
+    return seen;
+}
+
+// Runs inside the loop: looks at the windows, then closes the main window.
+void CALLBACK LookAndClose(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    Seen &seen = Observed();
+    seen.called = true;
+    if (!winui::Form1) {
+        PostQuitMessage(0);
+        return;
+    }
+    seen.visible = IsWindowVisible(winui::Form1->Handle()) != FALSE;
+    seen.aboutMade = winui::AboutForm != nullptr;
+    PostMessageW(winui::Form1->Handle(), WM_CLOSE, 0, 0);
+}
+
+TEST(RunApplication, ShowsTheMainWindowRunsTheLoopAndEndsWithZeroWhenItCloses)
+{
+    Observed() = {};
+    SetTimer(nullptr, 0, 10, LookAndClose);
+    EXPECT_EQ(winui::RunApplication(GetModuleHandleW(nullptr), SW_SHOWNORMAL), 0);
+    EXPECT_TRUE(Observed().called);
+    EXPECT_TRUE(Observed().visible);
+    EXPECT_TRUE(Observed().aboutMade);
+    // Both windows are gone with the run.
+    EXPECT_EQ(winui::Form1, nullptr);
+    EXPECT_EQ(winui::AboutForm, nullptr);
+}
+
+TEST_F(FormFixture, FormIsSetWhileTheWindowIsBuiltAndClearedWhenItGoes)
+{
+    const winui::TForm1 &window = Make();
+    EXPECT_EQ(winui::Form1, &window);
+    form.reset();
+    EXPECT_EQ(winui::Form1, nullptr);
+}
+
+TEST_F(FormFixture, TheFontsOwnTextHeightScalesTheDesignWhenNoneIsGiven)
+{
+    const winui::TForm1 &window = Make({ 32, 32 }, 0);
+    const auto font
+        = reinterpret_cast<HFONT>(SendMessageW(window.Control("Label1"), WM_GETFONT, 0, 0));
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(window.TextHeight(), metrics.tmHeight);
+    RECT client;
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, design::Scaled(551, metrics.tmHeight));
+    EXPECT_EQ(client.bottom, design::Scaled(385, metrics.tmHeight));
+}
+
+TEST_F(FormFixture, AnErrorEscapingAHandlerGoesToTheApplicationsErrorBox)
+{
+    winui::TForm1 &window = Make();
+    window.RunHandler([] { throw std::runtime_error("Stream write error"); });
+    ASSERT_EQ(dialogs.applicationErrors.size(), 1u);
+    EXPECT_EQ(dialogs.applicationErrors[0], L"Stream write error.");
+    EXPECT_TRUE(IsWindow(window.Handle()));
+}
+
+} // namespace
