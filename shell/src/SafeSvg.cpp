@@ -74,6 +74,39 @@ bool IsHref(QStringView qualifiedName)
     return qualifiedName == u"href" || qualifiedName.endsWith(u":href");
 }
 
+// Whether the document reads well-formed up to the end of its outermost element with nothing
+// in it to leave out or rewrite: then Qt is given it as it is, without the copy below, which
+// costs about as much again as reading it (an icon theme's first view is mostly SVG).
+bool NothingToClean(const QByteArray &plain)
+{
+    QXmlStreamReader reader(plain);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::ProcessingInstruction:
+            if (reader.processingInstructionTarget() == u"xml-stylesheet")
+                return false;
+            break;
+        case QXmlStreamReader::StartElement:
+            if (IsImageElement(reader.qualifiedName())) {
+                for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+                    if (IsHref(attribute.qualifiedName()))
+                        return false;
+                }
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--depth == 0)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false; // not well-formed that far: the copy says where
+}
+
 class Cleaner
 {
 public:
@@ -215,6 +248,10 @@ SafeSvg MakeSafeSvg(const QByteArray &bytes, const EmbeddedCheck &check)
             return safe;
         }
         plain = std::move(*unpacked);
+    }
+    if (NothingToClean(plain)) {
+        safe.document = std::move(plain);
+        return safe;
     }
     QXmlStreamReader reader(plain);
     QByteArray cleaned;
