@@ -5,6 +5,11 @@
 #include "winui/About.h"
 #include "winui/Application.h"
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using wintest::FormFixture;
@@ -49,6 +54,27 @@ TEST(RunApplication, ShowsTheMainWindowRunsTheLoopAndEndsWithZeroWhenItCloses)
     // Both windows are gone with the run.
     EXPECT_EQ(winui::Form1, nullptr);
     EXPECT_EQ(winui::AboutForm, nullptr);
+}
+
+TEST(RunApplication, AnErrorWhileTheWindowIsBuiltShowsTheStartBoxAndEndsWithOne)
+{
+    winui::ApplicationSetup setup;
+    setup.form.imageList
+        = [](bool) -> HIMAGELIST { throw std::runtime_error("The shell is gone"); };
+    std::vector<std::wstring> shown;
+    setup.showStartupError = [&shown](const std::wstring &message) { shown.push_back(message); };
+    // Waiting before the start: a loop that ran would have taken it.
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+
+    EXPECT_EQ(winui::RunApplication(GetModuleHandleW(nullptr), SW_SHOWNORMAL, std::move(setup)), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"The shell is gone.");
+    EXPECT_EQ(winui::Form1, nullptr);
+    EXPECT_EQ(winui::AboutForm, nullptr);
+    EXPECT_EQ(FindWindowW(L"GlimmerDeckMain", nullptr), nullptr);
+    EXPECT_EQ(FindWindowW(L"TAboutForm", nullptr), nullptr);
+    MSG waiting;
+    EXPECT_TRUE(PeekMessageW(&waiting, nullptr, WM_APP, WM_APP, PM_REMOVE));
 }
 
 TEST_F(FormFixture, FormIsSetWhileTheWindowIsBuiltAndClearedWhenItGoes)
