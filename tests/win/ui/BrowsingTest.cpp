@@ -322,6 +322,32 @@ TEST_F(FormFixture, ClickingTheCheckedSizeRunsNothing)
     EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
 }
 
+TEST_F(FormFixture, AnArrowKeyChecksTheNextSizeAndRebuildsTheListOnce)
+{
+    int fetched = 0;
+    winui::FormSetup setup = Setup();
+    setup.typeName = [&fetched](int index) {
+        ++fetched;
+        return TypeNameOf(index);
+    };
+    winui::TForm1 &window = Make(setup);
+    ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+    SetFocus(window.RBtnLargeIcon);
+    ASSERT_EQ(GetFocus(), window.RBtnLargeIcon);
+    fetched = 0;
+
+    MSG message { window.RBtnLargeIcon, WM_KEYDOWN, VK_DOWN, 0, 0, {} };
+    EXPECT_TRUE(window.PreTranslateMessage(message));
+    Flush();
+    EXPECT_EQ(GetFocus(), window.RBtnSmallIcon);
+    EXPECT_EQ(SendMessageW(window.RBtnSmallIcon, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(window.RBtnLargeIcon, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(StyleOf(window.ListView1) & LVS_TYPEMASK, LVS_LIST);
+    EXPECT_EQ(fetched, 5); // one fill
+    EXPECT_TRUE(StyleOf(window.RBtnSmallIcon) & WS_TABSTOP);
+    EXPECT_FALSE(StyleOf(window.RBtnLargeIcon) & WS_TABSTOP);
+}
+
 TEST_F(FormFixture, AltRPressesReloadWithoutMovingTheFocus)
 {
     winui::TForm1 &window = Make();
