@@ -31,14 +31,15 @@ constexpr int kToolTipWidth = 400;
 {
     const DWORD code = GetLastError();
     std::string message = "Cannot create window " + std::string(name);
-    char reason[256] = {};
+    wchar_t reason[256] = {};
     if (code
-        && FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-            0, reason, sizeof reason, nullptr)) {
-        std::string text(reason);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+        && FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+            0, reason, 256, nullptr)) {
+        std::wstring text(reason);
+        while (
+            !text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.'))
             text.pop_back();
-        message += ": " + text;
+        message += ": " + controls::ToUtf8(text);
     }
     throw std::runtime_error(message);
 }
