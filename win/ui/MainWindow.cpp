@@ -135,10 +135,9 @@ TForm1::TForm1(FormSetup setup)
 
 TForm1::~TForm1()
 {
+    // The tooltip window, owned by the window, goes with it.
     if (m_window)
         DestroyWindow(m_window);
-    if (m_toolTip)
-        DestroyWindow(m_toolTip);
     output::SetMessageHandler(std::move(m_resources->previousMessages));
     if (Form1 == this)
         Form1 = nullptr;
@@ -345,6 +344,7 @@ LRESULT CALLBACK FormEvents::Procedure(HWND window, UINT message, WPARAM wParam,
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->m_window = nullptr;
+        form->m_toolTip = nullptr; // destroyed before its owner
         if (form->m_setup.quitOnClose)
             PostQuitMessage(0);
         break;

@@ -85,6 +85,19 @@ TEST_F(FormFixture, FormIsSetWhileTheWindowIsBuiltAndClearedWhenItGoes)
     EXPECT_EQ(winui::Form1, nullptr);
 }
 
+TEST_F(FormFixture, ClosingTheWindowTakesItsToolTipsWithIt)
+{
+    winui::TForm1 &window = Make();
+    const HWND toolTip = window.ToolTip();
+    ASSERT_TRUE(IsWindow(toolTip));
+    // As the close box does.
+    SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(window.Handle(), nullptr);
+    EXPECT_FALSE(IsWindow(toolTip));
+    // The form holds no handle of a window that is gone.
+    EXPECT_EQ(window.ToolTip(), nullptr);
+}
+
 TEST_F(FormFixture, TheFontsOwnTextHeightScalesTheDesignWhenNoneIsGiven)
 {
     const winui::TForm1 &window = Make({ 32, 32 }, 0);
