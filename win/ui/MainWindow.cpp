@@ -275,6 +275,16 @@ void TForm1::Layout()
         std::max(0L, client.bottom - panelHeight - statusHeight), flags);
 }
 
+void TForm1::RestoreFocus()
+{
+    HWND target = m_focused;
+    if (!target || !IsWindow(target) || !IsChild(m_window, target) || !IsWindowVisible(target)
+        || !IsWindowEnabled(target))
+        target = GetNextDlgTabItem(m_window, nullptr, FALSE);
+    if (target && target != m_window)
+        SetFocus(target);
+}
+
 bool TForm1::PreTranslateMessage(MSG &message)
 {
     if (!m_window || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
@@ -333,6 +343,20 @@ LRESULT CALLBACK FormEvents::Procedure(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND:
         if (lParam)
             Command(*form, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+    // As a form does: the control that had the focus has it again when the window comes back,
+    // the first in the tab order when none had it yet.
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focused = GetFocus();
+            if (focused && IsChild(window, focused))
+                form->m_focused = focused;
+            return 0;
+        }
+        form->RestoreFocus();
+        return 0;
+    case WM_SETFOCUS:
+        form->RestoreFocus();
         return 0;
     case WM_NOTIFY: {
         const auto *header = reinterpret_cast<const NMHDR *>(lParam);

@@ -136,6 +136,7 @@ private:
     void CreateToolTips();
     void Layout();
     void RadioClicked(HWND radio);
+    void RestoreFocus();
     bool IsChecked(HWND radio) const;
     int SelectedItem() const;
     int ImageIndexOf(int item) const;
@@ -152,6 +153,7 @@ private:
     struct Resources;
     std::unique_ptr<Resources> m_resources; // the font, the preview's picture
     int m_textHeight = 0;
+    HWND m_focused = nullptr; // the control that had the focus when the window was left
     HWND m_checkedSize = nullptr; // the checked button of each group, to tell a change
     HWND m_checkedDepth = nullptr;
 
