@@ -166,9 +166,10 @@ void TForm1::CreateWindowAndControls()
     formClass.lpszClassName = kFormClass;
     RegisterClassExW(&formClass); // a second window finds it registered
 
-    m_resources->font.reset(CreateFontW(-design::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str()));
+    const int dotsPerInch = m_setup.dotsPerInch > 0 ? m_setup.dotsPerInch : ScreenDotsPerInch();
+    m_resources->font.reset(CreateFontW(-FontPixels(design::kFontPixelHeight, dotsPerInch), 0, 0, 0,
+        FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str()));
     m_textHeight
         = m_setup.textHeight > 0 ? m_setup.textHeight : TextHeightOf(m_resources->font.get());
 

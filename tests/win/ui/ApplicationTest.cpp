@@ -98,23 +98,50 @@ TEST_F(FormFixture, ClosingTheWindowTakesItsToolTipsWithIt)
     EXPECT_EQ(window.ToolTip(), nullptr);
 }
 
-TEST_F(FormFixture, TheFontsOwnTextHeightScalesTheDesignWhenNoneIsGiven)
+// The screen's resolution as the window is given it (0: its own), and the font height in pixels
+// that 8 points make there (0: at the screen's own).
+struct ResolutionCase
 {
-    const winui::TForm1 &window = Make({ 32, 32 }, 0);
+    int dotsPerInch;
+    int fontPixels;
+};
+
+class ResolutionTest : public FormFixture, public ::testing::WithParamInterface<ResolutionCase>
+{
+};
+
+TEST_P(ResolutionTest, TheFontsOwnTextHeightScalesTheDesignWhenNoneIsGiven)
+{
+    const ResolutionCase &row = GetParam();
+    winui::FormSetup setup = Setup({ 32, 32 }, 0);
+    setup.dotsPerInch = row.dotsPerInch;
+    const winui::TForm1 &window = Make(setup);
     const auto font
         = reinterpret_cast<HFONT>(SendMessageW(window.Control("Label1"), WM_GETFONT, 0, 0));
+    LOGFONTW described {};
+    ASSERT_TRUE(GetObjectW(font, sizeof described, &described));
     const HDC screen = GetDC(nullptr);
+    const int fontPixels
+        = row.fontPixels ? row.fontPixels : MulDiv(11, GetDeviceCaps(screen, LOGPIXELSY), 96);
     const HGDIOBJ previous = SelectObject(screen, font);
     TEXTMETRICW metrics {};
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
+    EXPECT_EQ(described.lfHeight, -fontPixels);
+    if (fontPixels > 11) {
+        EXPECT_GT(metrics.tmHeight, 13);
+    }
     EXPECT_EQ(window.TextHeight(), metrics.tmHeight);
     RECT client;
     GetClientRect(window.Handle(), &client);
     EXPECT_EQ(client.right, design::Scaled(551, metrics.tmHeight));
     EXPECT_EQ(client.bottom, design::Scaled(385, metrics.tmHeight));
 }
+
+// At 144 dots per inch 8 points are 16.5 pixels, rounded to 17.
+INSTANTIATE_TEST_SUITE_P(Screens, ResolutionTest,
+    ::testing::Values(ResolutionCase { 0, 0 }, ResolutionCase { 144, 17 }));
 
 TEST_F(FormFixture, AnErrorEscapingAHandlerGoesToTheApplicationsErrorBox)
 {

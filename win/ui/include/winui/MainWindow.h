@@ -52,6 +52,8 @@ struct FormSetup
     std::function<std::string(int index)> typeName;
     // The window font's text height for the design's scale; 0: measured.
     int textHeight = 0;
+    // The screen's resolution, which sizes the font as 8 points; 0: the screen's own.
+    int dotsPerInch = 0;
     Dialogs *dialogs = nullptr; // null: the program's own boxes and windows
     bool quitOnClose = false; // the application's main window ends the message loop
 };
