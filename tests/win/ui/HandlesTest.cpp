@@ -94,4 +94,30 @@ TEST_F(HandlesTest, RunningEveryCommandManyTimesLeavesNoObjectBehind)
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }
 
+TEST_F(HandlesTest, AnIconWithoutPictureAndNothingSelectedLeaveNoObjectBehindEither)
+{
+    // Small pictures only: the icon comes from the large list, which has none.
+    large.reset();
+    winui::TForm1 &window = Make();
+    SendMessageW(window.RBtnSmallIcon, BM_CLICK, 0, 0);
+    dialogs.answer = folder.PathOf("picture").wstring();
+    const auto run = [&window](int item) {
+        Pick(window, item);
+        SendMessageW(window.SBtnSaveIcon, BM_CLICK, 0, 0);
+        SendMessageW(window.SBtnSaveBmp, BM_CLICK, 0, 0);
+        SendMessageW(window.RBtn4bit, BM_CLICK, 0, 0);
+        SendMessageW(window.SBtnSaveIcon, BM_CLICK, 0, 0);
+        SendMessageW(window.RBtn8bit, BM_CLICK, 0, 0);
+        Flush();
+    };
+    run(0);
+    const long gdi = GdiObjects();
+    for (int i = 1; i <= 20; ++i)
+        run(i % 5);
+    EXPECT_EQ(GdiObjects(), gdi);
+    EXPECT_EQ(dialogs.messages.size(), 21u); // the icon writer's report
+    EXPECT_EQ(dialogs.errorBoxes.size(), 21u); // "No image selected !"
+    EXPECT_TRUE(dialogs.applicationErrors.empty());
+}
+
 } // namespace
