@@ -113,6 +113,10 @@ LRESULT CALLBACK GroupBoxProc(
         SetCapture(window);
         SetWindowSubclass(window, GroupBoxProc, id, 1);
         return 0;
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double click is no click of its own; the button's own handling
+        // of it would take the focus and keep the mouse.
+        return 0;
     case WM_LBUTTONUP: {
         if (pressed == 0)
             return 0;

@@ -444,6 +444,28 @@ TEST_P(DepthChangeTest, ClearsThePreviewAndTheSelection)
 
 INSTANTIATE_TEST_SUITE_P(Sources, DepthChangeTest, ::testing::Values(4, 24, 0));
 
+TEST_F(FormFixture, DoubleClickingTheDepthGroupClearsOnceAndLeavesNeitherCaptureNorFocusBehind)
+{
+    winui::TForm1 &window = Make();
+    ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+    Pick(window, 2);
+    SetFocus(window.ListView1);
+    const LPARAM at = MAKELPARAM(5, 62);
+    SendMessageW(window.GroupBox2, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window.GroupBox2, WM_LBUTTONUP, 0, at);
+    ASSERT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Empty);
+    // The second press: the first click cleared the preview; a new pick shows whether it runs
+    // again.
+    Pick(window, 3);
+    SetFocus(window.ListView1);
+    SendMessageW(window.GroupBox2, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(window.GroupBox2, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
+    EXPECT_EQ(SelectedItem(window.ListView1), 3);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetFocus(), window.ListView1);
+}
+
 TEST_F(FormFixture, ClickingTheCheckedDepthOrTheSizeGroupRunsNothing)
 {
     winui::TForm1 &window = Make();
