@@ -394,6 +394,15 @@ TEST_F(FormFixture, LeftPressPreviewsTheSelectedPictureAtTheCurrentSize)
     EXPECT_EQ(shown.height, 32);
 }
 
+TEST_F(FormFixture, ALeftPressHasSelectedThePictureUnderItByTheTimeTheHandlerRuns)
+{
+    winui::TForm1 &window = Make();
+    ASSERT_EQ(SelectedItem(window.ListView1), -1);
+    Press(window.ListView1, winui::MouseButton::Left, 3);
+    EXPECT_EQ(SelectedItem(window.ListView1), 3);
+    EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
+}
+
 TEST_F(FormFixture, LeftPressWithoutSelectionKeepsThePreview)
 {
     winui::TForm1 &window = Make();
