@@ -99,11 +99,11 @@ std::runtime_error LastError(const char *what)
         std::string(what) + " (system error " + std::to_string(GetLastError()) + ")");
 }
 
-FontHandle MakeFont(const FontDesign &design)
+FontHandle MakeFont(const FontDesign &design, int dotsPerInch)
 {
-    FontHandle font(CreateFontW(-design.pixels, 0, 0, 0, design.bold ? FW_BOLD : FW_NORMAL, FALSE,
-        FALSE, FALSE, design.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, design.family));
+    FontHandle font(CreateFontW(-FontPixels(design.pixels, dotsPerInch), 0, 0, 0,
+        design.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, design.charset, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, design.family));
     if (!font)
         throw LastError("Cannot create the font of the About window");
     return font;
@@ -195,11 +195,13 @@ struct TAboutForm::Looks
     HFONT Font(Face face) const { return fonts[static_cast<std::size_t>(face)].get(); }
 };
 
-TAboutForm::TAboutForm(HINSTANCE instance) : m_looks(std::make_unique<Looks>())
+TAboutForm::TAboutForm(HINSTANCE instance, int dotsPerInch) : m_looks(std::make_unique<Looks>())
 {
     RegisterWindowClass(instance, &TAboutForm::WindowProc);
+    if (dotsPerInch <= 0)
+        dotsPerInch = ScreenDotsPerInch();
     for (std::size_t i = 0; i < kFonts.size(); ++i)
-        m_looks->fonts[i] = MakeFont(kFonts[i]);
+        m_looks->fonts[i] = MakeFont(kFonts[i], dotsPerInch);
     m_looks->picture.reset(static_cast<HBITMAP>(
         LoadImageW(instance, L"ABOUT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 

@@ -6,23 +6,32 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace winui {
 
 int RunApplication(HINSTANCE instance, int show)
 {
+    return RunApplication(instance, show, {});
+}
+
+int RunApplication(HINSTANCE instance, int show, ApplicationSetup setup)
+{
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutForm> about;
     try {
-        FormSetup setup;
-        setup.instance = instance;
-        setup.quitOnClose = true;
+        setup.form.instance = instance;
+        setup.form.quitOnClose = true;
         // Built hidden; FormCreate has filled the list by the time it is shown.
-        form = std::make_unique<TForm1>(std::move(setup));
+        form = std::make_unique<TForm1>(std::move(setup.form));
         about = std::make_unique<TAboutForm>(instance);
         AboutForm = about.get();
     } catch (...) {
-        ShowStartupError(ErrorText(std::current_exception()));
+        const std::wstring message = ErrorText(std::current_exception());
+        if (setup.showStartupError)
+            setup.showStartupError(message);
+        else
+            ShowStartupError(message);
         AboutForm = nullptr;
         return 1;
     }

@@ -113,6 +113,10 @@ LRESULT CALLBACK GroupBoxProc(
         SetCapture(window);
         SetWindowSubclass(window, GroupBoxProc, id, 1);
         return 0;
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double click is no click of its own; the button's own handling
+        // of it would take the focus and keep the mouse.
+        return 0;
     case WM_LBUTTONUP: {
         if (pressed == 0)
             return 0;
@@ -276,6 +280,20 @@ std::wstring FromUtf8(std::string_view text)
 {
     std::wstring wide = Convert(CP_UTF8, MB_ERR_INVALID_CHARS, text);
     return wide.empty() ? FromAnsi(text) : wide;
+}
+
+std::string ToUtf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length
+        = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return {};
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
 }
 
 } // namespace winui::controls

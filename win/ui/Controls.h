@@ -83,5 +83,7 @@ std::wstring Wide(std::string_view text);
 // Text in the ANSI code page, or in UTF-8, as the wide API takes it.
 std::wstring FromAnsi(std::string_view text);
 std::wstring FromUtf8(std::string_view text);
+// Wide text in UTF-8, as error messages carry it.
+std::string ToUtf8(std::wstring_view text);
 
 } // namespace winui::controls

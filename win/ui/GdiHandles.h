@@ -45,6 +45,24 @@ private:
     HDC m_dc;
 };
 
+// The windows' fonts are given in pixels at this resolution.
+inline constexpr int kDesignDotsPerInch = 96;
+
+// The screen's dots per inch (LOGPIXELSY); the design's where it cannot be read.
+inline int ScreenDotsPerInch()
+{
+    const ScreenDc screen;
+    const int dots = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
+    return dots > 0 ? dots : kDesignDotsPerInch;
+}
+
+// The height to ask for a font designed `pixels` high: the same size in points at
+// `dotsPerInch`, rounded to the nearest pixel.
+inline int FontPixels(int pixels, int dotsPerInch)
+{
+    return MulDiv(pixels, dotsPerInch, kDesignDotsPerInch);
+}
+
 // A memory device context compatible with `like` (the screen for nullptr).
 class MemoryDc
 {

@@ -31,14 +31,15 @@ constexpr int kToolTipWidth = 400;
 {
     const DWORD code = GetLastError();
     std::string message = "Cannot create window " + std::string(name);
-    char reason[256] = {};
+    wchar_t reason[256] = {};
     if (code
-        && FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-            0, reason, sizeof reason, nullptr)) {
-        std::string text(reason);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+        && FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+            0, reason, 256, nullptr)) {
+        std::wstring text(reason);
+        while (
+            !text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.'))
             text.pop_back();
-        message += ": " + text;
+        message += ": " + controls::ToUtf8(text);
     }
     throw std::runtime_error(message);
 }
@@ -134,10 +135,9 @@ TForm1::TForm1(FormSetup setup)
 
 TForm1::~TForm1()
 {
+    // The tooltip window, owned by the window, goes with it.
     if (m_window)
         DestroyWindow(m_window);
-    if (m_toolTip)
-        DestroyWindow(m_toolTip);
     output::SetMessageHandler(std::move(m_resources->previousMessages));
     if (Form1 == this)
         Form1 = nullptr;
@@ -166,9 +166,10 @@ void TForm1::CreateWindowAndControls()
     formClass.lpszClassName = kFormClass;
     RegisterClassExW(&formClass); // a second window finds it registered
 
-    m_resources->font.reset(CreateFontW(-design::kFontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str()));
+    const int dotsPerInch = m_setup.dotsPerInch > 0 ? m_setup.dotsPerInch : ScreenDotsPerInch();
+    m_resources->font.reset(CreateFontW(-FontPixels(design::kFontPixelHeight, dotsPerInch), 0, 0, 0,
+        FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str()));
     m_textHeight
         = m_setup.textHeight > 0 ? m_setup.textHeight : TextHeightOf(m_resources->font.get());
 
@@ -275,6 +276,16 @@ void TForm1::Layout()
         std::max(0L, client.bottom - panelHeight - statusHeight), flags);
 }
 
+void TForm1::RestoreFocus()
+{
+    HWND target = m_focused;
+    if (!target || !IsWindow(target) || !IsChild(m_window, target) || !IsWindowVisible(target)
+        || !IsWindowEnabled(target))
+        target = GetNextDlgTabItem(m_window, nullptr, FALSE);
+    if (target && target != m_window)
+        SetFocus(target);
+}
+
 bool TForm1::PreTranslateMessage(MSG &message)
 {
     if (!m_window || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))
@@ -334,6 +345,20 @@ LRESULT CALLBACK FormEvents::Procedure(HWND window, UINT message, WPARAM wParam,
         if (lParam)
             Command(*form, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
+    // As a form does: the control that had the focus has it again when the window comes back,
+    // the first in the tab order when none had it yet.
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focused = GetFocus();
+            if (focused && IsChild(window, focused))
+                form->m_focused = focused;
+            return 0;
+        }
+        form->RestoreFocus();
+        return 0;
+    case WM_SETFOCUS:
+        form->RestoreFocus();
+        return 0;
     case WM_NOTIFY: {
         const auto *header = reinterpret_cast<const NMHDR *>(lParam);
         // An edited caption is kept.
@@ -344,6 +369,7 @@ LRESULT CALLBACK FormEvents::Procedure(HWND window, UINT message, WPARAM wParam,
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->m_window = nullptr;
+        form->m_toolTip = nullptr; // destroyed before its owner
         if (form->m_setup.quitOnClose)
             PostQuitMessage(0);
         break;

@@ -97,6 +97,24 @@ TEST(AboutWithoutPictures, IsBuiltWithoutThePictureAndTheGlyph)
     EXPECT_EQ(images.himl, nullptr);
 }
 
+TEST(AboutAtAnotherResolution, FontsKeepTheirPointsAndTheLayoutFollowsTheTextHeight)
+{
+    // 144 dots per inch: 11 pixels become 16.5, rounded to 17; 21 become 31.5, rounded to 32.
+    winui::TAboutForm form(Self(), 144);
+    LOGFONTW font {};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.OkButton(), WM_GETFONT, 0, 0)),
+        sizeof font, &font));
+    EXPECT_EQ(font.lfHeight, -17);
+    const Font windowFont = MakeFont(L"MS Sans Serif", 17, false);
+    const int textHeight = Measure(windowFont.get(), L"").cy;
+    ASSERT_GT(textHeight, 13);
+    EXPECT_EQ(ClientRectOf(form.OkButton()).left, (132 * textHeight + 6) / 13);
+    const winui::PaintedControl &name = form.PaintedControls()[1];
+    ASSERT_EQ(name.Name, L"Label1");
+    const Font nameFont = MakeFont(L"Times New Roman", 32, true);
+    EXPECT_EQ(name.Bounds.bottom - name.Bounds.top, Measure(nameFont.get(), L"GlimmerDeck").cy);
+}
+
 struct PaintedRow
 {
     const wchar_t *name;

@@ -1,6 +1,9 @@
 // The start and the browsing handlers, driven by the messages the user's actions send.
 #include "FormFixture.h"
 
+#include <stdexcept>
+#include <vector>
+
 namespace {
 
 using namespace wintest;
@@ -9,6 +12,36 @@ std::wstring LargeCaption(int index)
 {
     std::string name = index % 2 ? std::string() : "Type " + std::to_string(index);
     return std::to_wstring(index) + L"\r" + std::wstring(name.begin(), name.end());
+}
+
+// The messages of interest that a list view is sent, in order.
+struct Sent
+{
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Sent> &SentToList()
+{
+    static std::vector<Sent> sent;
+    return sent;
+}
+
+LRESULT CALLBACK RecordSent(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_SETREDRAW || message == LVM_SETIMAGELIST)
+        SentToList().push_back({ message, wParam, lParam });
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, RecordSent, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void RecordWhatTheListIsSent(HWND list)
+{
+    SentToList().clear();
+    SetWindowSubclass(list, RecordSent, 1, 0);
 }
 
 struct PanelCase
@@ -44,6 +77,18 @@ TEST_P(PreviewPanelTest, FormCreateFitsThePreviewPanelToTheIconSize)
 INSTANTIATE_TEST_SUITE_P(IconSizes, PreviewPanelTest,
     ::testing::Values(PanelCase { 32, { 56, 24, 92, 60 } }, PanelCase { 48, { 56, 16, 108, 68 } },
         PanelCase { 96, { 56, -7, 156, 93 } }));
+
+TEST_F(FormFixture, FormCreatesPlacesAreNotScaledButPanel1sHeightIs)
+{
+    // At a text height of 16 Panel1 is 105 high: the 36-pixel panel stands at (105 - 36) / 2.
+    const winui::TForm1 &window = Make({ 32, 32 }, 16);
+    ASSERT_EQ(BoundsInParent(window.Panel1).bottom, design::Scaled(85, 16));
+    const RECT panel = BoundsInParent(window.Panel2);
+    EXPECT_EQ(panel.left, 56);
+    EXPECT_EQ(panel.right - panel.left, 36);
+    EXPECT_EQ(panel.bottom - panel.top, 36);
+    EXPECT_EQ(panel.top, (design::Scaled(85, 16) - 36) / 2);
+}
 
 TEST_F(FormFixture, SystemIconSizeIsReadWhenNoneIsGiven)
 {
@@ -109,6 +154,63 @@ TEST_F(FormFixture, LargeFillGivesOneItemPerPictureCaptionedWithIndexAndTypeName
     EXPECT_EQ(window.TypeName(), "Type 4"); // the last one fetched
     EXPECT_EQ(SelectedItem(window.ListView1), -1);
     EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Empty);
+}
+
+TEST_F(FormFixture, BothListsAreGivenToTheListViewAlsoWhenTheShellGaveNone)
+{
+    small.reset();
+    winui::FormSetup setup = Setup();
+    const auto shellList = setup.imageList;
+    // Asked for while the window is built: the list view exists by then.
+    setup.imageList = [shellList](bool isSmall) {
+        if (!isSmall)
+            RecordWhatTheListIsSent(winui::Form1->ListView1);
+        return shellList(isSmall);
+    };
+    Make(setup);
+    std::vector<Sent> given;
+    for (const Sent &sent : SentToList()) {
+        if (sent.message == LVM_SETIMAGELIST)
+            given.push_back(sent);
+    }
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(given[0].wParam, static_cast<WPARAM>(LVSIL_NORMAL));
+    EXPECT_EQ(given[0].lParam, reinterpret_cast<LPARAM>(large->Handle()));
+    EXPECT_EQ(given[1].wParam, static_cast<WPARAM>(LVSIL_SMALL));
+    EXPECT_EQ(given[1].lParam, 0);
+}
+
+TEST_F(FormFixture, AFillTurnsRedrawingOffAndOnAgainAlsoWhenItFails)
+{
+    bool failing = false;
+    winui::FormSetup setup = Setup();
+    setup.typeName = [&failing](int index) {
+        if (failing && index == 2)
+            throw std::runtime_error("No type name");
+        return TypeNameOf(index);
+    };
+    winui::TForm1 &window = Make(setup);
+    const auto redraws = [] {
+        std::vector<WPARAM> seen;
+        for (const Sent &sent : SentToList()) {
+            if (sent.message == WM_SETREDRAW)
+                seen.push_back(sent.wParam);
+        }
+        return seen;
+    };
+
+    RecordWhatTheListIsSent(window.ListView1);
+    SendMessageW(window.SBtnReload, BM_CLICK, 0, 0);
+    EXPECT_EQ(redraws(), (std::vector<WPARAM> { FALSE, TRUE }));
+    EXPECT_EQ(ItemCount(window.ListView1), 5);
+
+    failing = true;
+    SentToList().clear();
+    SendMessageW(window.SBtnReload, BM_CLICK, 0, 0);
+    EXPECT_EQ(redraws(), (std::vector<WPARAM> { FALSE, TRUE }));
+    ASSERT_EQ(dialogs.applicationErrors.size(), 1u);
+    EXPECT_EQ(dialogs.applicationErrors[0], L"No type name.");
+    EXPECT_EQ(ItemCount(window.ListView1), 2); // the items added before the failure
 }
 
 TEST_F(FormFixture, ListViewSharesTheImageListsAndLeavesThemAlive)
@@ -220,6 +322,32 @@ TEST_F(FormFixture, ClickingTheCheckedSizeRunsNothing)
     EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
 }
 
+TEST_F(FormFixture, AnArrowKeyChecksTheNextSizeAndRebuildsTheListOnce)
+{
+    int fetched = 0;
+    winui::FormSetup setup = Setup();
+    setup.typeName = [&fetched](int index) {
+        ++fetched;
+        return TypeNameOf(index);
+    };
+    winui::TForm1 &window = Make(setup);
+    ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+    SetFocus(window.RBtnLargeIcon);
+    ASSERT_EQ(GetFocus(), window.RBtnLargeIcon);
+    fetched = 0;
+
+    MSG message { window.RBtnLargeIcon, WM_KEYDOWN, VK_DOWN, 0, 0, {} };
+    EXPECT_TRUE(window.PreTranslateMessage(message));
+    Flush();
+    EXPECT_EQ(GetFocus(), window.RBtnSmallIcon);
+    EXPECT_EQ(SendMessageW(window.RBtnSmallIcon, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(window.RBtnLargeIcon, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(StyleOf(window.ListView1) & LVS_TYPEMASK, LVS_LIST);
+    EXPECT_EQ(fetched, 5); // one fill
+    EXPECT_TRUE(StyleOf(window.RBtnSmallIcon) & WS_TABSTOP);
+    EXPECT_FALSE(StyleOf(window.RBtnLargeIcon) & WS_TABSTOP);
+}
+
 TEST_F(FormFixture, AltRPressesReloadWithoutMovingTheFocus)
 {
     winui::TForm1 &window = Make();
@@ -264,6 +392,15 @@ TEST_F(FormFixture, LeftPressPreviewsTheSelectedPictureAtTheCurrentSize)
     EXPECT_EQ(shown.kind, winui::Preview::Kind::Bitmap);
     EXPECT_EQ(shown.width, 32);
     EXPECT_EQ(shown.height, 32);
+}
+
+TEST_F(FormFixture, ALeftPressHasSelectedThePictureUnderItByTheTimeTheHandlerRuns)
+{
+    winui::TForm1 &window = Make();
+    ASSERT_EQ(SelectedItem(window.ListView1), -1);
+    Press(window.ListView1, winui::MouseButton::Left, 3);
+    EXPECT_EQ(SelectedItem(window.ListView1), 3);
+    EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
 }
 
 TEST_F(FormFixture, LeftPressWithoutSelectionKeepsThePreview)
@@ -315,6 +452,28 @@ TEST_P(DepthChangeTest, ClearsThePreviewAndTheSelection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, DepthChangeTest, ::testing::Values(4, 24, 0));
+
+TEST_F(FormFixture, DoubleClickingTheDepthGroupClearsOnceAndLeavesNeitherCaptureNorFocusBehind)
+{
+    winui::TForm1 &window = Make();
+    ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+    Pick(window, 2);
+    SetFocus(window.ListView1);
+    const LPARAM at = MAKELPARAM(5, 62);
+    SendMessageW(window.GroupBox2, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window.GroupBox2, WM_LBUTTONUP, 0, at);
+    ASSERT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Empty);
+    // The second press: the first click cleared the preview; a new pick shows whether it runs
+    // again.
+    Pick(window, 3);
+    SetFocus(window.ListView1);
+    SendMessageW(window.GroupBox2, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(window.GroupBox2, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
+    EXPECT_EQ(SelectedItem(window.ListView1), 3);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetFocus(), window.ListView1);
+}
 
 TEST_F(FormFixture, ClickingTheCheckedDepthOrTheSizeGroupRunsNothing)
 {

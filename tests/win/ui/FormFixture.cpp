@@ -8,6 +8,8 @@ bool FakeDialogs::ExecuteSave(winui::SaveDialog &dialog, HWND owner)
 {
     saves.push_back({ dialog.Title, dialog.DefaultExt, dialog.Filter, dialog.FileName });
     saveOwner = owner;
+    if (whileShown)
+        whileShown();
     if (!answer)
         return false;
     dialog.FileName = *answer;

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ public:
     void ShowMessage(const std::wstring &text) override { messages.push_back(text); }
 
     std::optional<std::wstring> answer;
+    // Runs while the save dialog is "shown", as a user's doing would.
+    std::function<void()> whileShown;
     std::vector<SaveCall> saves;
     std::vector<std::wstring> errorBoxes;
     std::vector<std::wstring> applicationErrors;

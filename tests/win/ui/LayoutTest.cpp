@@ -253,6 +253,28 @@ TEST_F(FormFixture, TabMovesBetweenTheListAndTheCheckedButtonOfEachGroup)
     EXPECT_EQ(GetNextDlgTabItem(top, window.RBtn24bit, FALSE), window.ListView1);
 }
 
+TEST_F(FormFixture, ShowingTheWindowFocusesTheListAndActivatingItAgainFocusesWhatHadTheFocus)
+{
+    winui::TForm1 &window = Make();
+    ShowWindow(window.Handle(), SW_SHOW);
+    SetForegroundWindow(window.Handle());
+    Flush();
+    EXPECT_EQ(GetFocus(), window.ListView1);
+
+    SetFocus(window.RBtn8bit);
+    // Another window takes the activation, then the user comes back.
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(other);
+    SetActiveWindow(other);
+    Flush();
+    ASSERT_NE(GetFocus(), window.RBtn8bit);
+    SetActiveWindow(window.Handle());
+    Flush();
+    EXPECT_EQ(GetFocus(), window.RBtn8bit);
+    DestroyWindow(other);
+}
+
 TEST_F(FormFixture, ListFillsWhatThePanelAndTheStatusBarLeaveWhenTheWindowIsResized)
 {
     winui::TForm1 &window = Make();

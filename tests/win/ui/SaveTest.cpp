@@ -36,6 +36,22 @@ TEST_F(SaveFixture, WithNothingSelectedBothButtonsSayNoImageSelected)
     EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Empty);
 }
 
+TEST_F(SaveFixture, WithNothingSelectedThePreviewOfAnEarlierPickStays)
+{
+    winui::TForm1 &window = Make();
+    Pick(window, 2);
+    // A press on the empty corner leaves nothing selected and the preview as it was.
+    Press(window.ListView1, winui::MouseButton::Left, -1);
+    ASSERT_EQ(SelectedItem(window.ListView1), -1);
+    ASSERT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
+    SendMessageW(window.SBtnSaveIcon, BM_CLICK, 0, 0);
+    SendMessageW(window.SBtnSaveBmp, BM_CLICK, 0, 0);
+    EXPECT_EQ(dialogs.errorBoxes.size(), 2u);
+    EXPECT_TRUE(dialogs.saves.empty());
+    EXPECT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
+    EXPECT_EQ(window.PreviewShown().width, 32);
+}
+
 struct BitmapCase
 {
     const char *depth; // the radio button's design name
@@ -174,6 +190,42 @@ TEST_F(SaveFixture, CancellingTheIconLeavesItInThePreviewAndWritesNothing)
     EXPECT_TRUE(folder.FolderContents().empty());
 }
 
+struct LateDepthCase
+{
+    const char *button; // the save button's design name
+    const char *file;
+    int bitsPerPixel; // at the byte the image's header keeps it
+    std::size_t offset;
+};
+
+class LateDepthTest : public SaveFixture, public ::testing::WithParamInterface<LateDepthCase>
+{
+};
+
+// The icon's depth is read once the dialog has returned; the bitmap's was fixed before it.
+TEST_P(LateDepthTest, IsReadAfterTheDialogForTheIconOnly)
+{
+    const LateDepthCase &row = GetParam();
+    winui::TForm1 &window = Make();
+    Pick(window, 1);
+    dialogs.answer = PathOf(row.file);
+    dialogs.whileShown = [&window] {
+        SendMessageW(window.RBtn8bit, BM_SETCHECK, BST_UNCHECKED, 0);
+        SendMessageW(window.RBtn4bit, BM_SETCHECK, BST_CHECKED, 0);
+    };
+    SendMessageW(window.Control(row.button), BM_CLICK, 0, 0);
+    ASSERT_TRUE(dialogs.applicationErrors.empty()) << dialogs.applicationErrors.front();
+    const std::string bytes = testsupport::ReadBytes(folder.PathOf(row.file));
+    ASSERT_GT(bytes.size(), row.offset);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[row.offset]), row.bitsPerPixel);
+}
+
+// The .ico's image header follows 6 bytes of directory and 16 of entry; the .bmp's follows the
+// 14-byte file header; the bit count is 14 bytes into either.
+INSTANTIATE_TEST_SUITE_P(Saves, LateDepthTest,
+    ::testing::Values(LateDepthCase { "SBtnSaveIcon", "late.ico", 4, 22 + 14 },
+        LateDepthCase { "SBtnSaveBmp", "late.bmp", 8, 14 + 14 }));
+
 TEST_F(SaveFixture, TheLastNameIsOfferedAgainByEitherCommand)
 {
     winui::TForm1 &window = Make();
@@ -198,20 +250,46 @@ TEST_F(SaveFixture, SavingOntoAnExistingFileReplacesIt)
     EXPECT_EQ(testsupport::ReadBytes(folder.PathOf("old.bmp")).substr(0, 2), "BM");
 }
 
-TEST_F(SaveFixture, AFileThatCannotBeCreatedEndsInTheApplicationsErrorBoxAndTheWindowStays)
+struct FailedSaveCase
 {
+    const char *button; // the save button's design name
+    bool small;
+    const wchar_t *name; // in a folder that does not exist
+    winui::Preview::Kind preview; // what the preview shows afterwards
+};
+
+class FailedSaveTest : public SaveFixture, public ::testing::WithParamInterface<FailedSaveCase>
+{
+};
+
+TEST_P(FailedSaveTest, AFileThatCannotBeCreatedEndsInTheApplicationsErrorBoxAndTheWindowStays)
+{
+    const FailedSaveCase &row = GetParam();
     winui::TForm1 &window = Make();
-    Pick(window, 0);
-    const std::wstring path = PathOf("no such folder") + L"\\picture.bmp";
+    if (row.small)
+        Check(window.RBtnSmallIcon);
+    Pick(window, 3);
+    const std::wstring path = PathOf("no such folder") + L"\\" + row.name;
     dialogs.answer = path;
-    SendMessageW(window.SBtnSaveBmp, BM_CLICK, 0, 0);
+    SendMessageW(window.Control(row.button), BM_CLICK, 0, 0);
     ASSERT_EQ(dialogs.applicationErrors.size(), 1u);
     EXPECT_EQ(dialogs.applicationErrors[0], L"Cannot create file " + path + L".");
     EXPECT_TRUE(IsWindow(window.Handle()));
+    // The bitmap's command leaves the preview; the icon's shows the large icon, also now.
+    EXPECT_EQ(window.PreviewShown().kind, row.preview);
+    EXPECT_EQ(window.PreviewShown().width, 32);
+    EXPECT_EQ(SelectedItem(window.ListView1), 3);
     // The window goes on answering.
     SendMessageW(window.SBtnReload, BM_CLICK, 0, 0);
     EXPECT_EQ(ItemCount(window.ListView1), 5);
 }
+
+// A name in another script reaches the box as it was chosen.
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSaveTest,
+    ::testing::Values(
+        FailedSaveCase { "SBtnSaveBmp", false, L"picture.bmp", winui::Preview::Kind::Bitmap },
+        FailedSaveCase { "SBtnSaveIcon", true, L"\u03a9\u03bc\u03ad\u03b3\u03b1.ico",
+            winui::Preview::Kind::Icon }));
 
 TEST_F(SaveFixture, AnIconWithoutPictureIsReportedByTheWriterAndLeavesNoFile)
 {

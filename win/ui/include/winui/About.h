@@ -27,8 +27,9 @@ class TAboutForm
 public:
     // Builds the window hidden; throws std::runtime_error when it cannot be made. The picture
     // "ABOUT" and the OK glyph "OKGLYPH" are bitmap resources of `instance`, each left out
-    // where it is missing.
-    explicit TAboutForm(HINSTANCE instance);
+    // where it is missing. The fonts keep their size in points at `dotsPerInch` (0: the
+    // screen's).
+    explicit TAboutForm(HINSTANCE instance, int dotsPerInch = 0);
     ~TAboutForm();
     TAboutForm(const TAboutForm &) = delete;
     TAboutForm &operator=(const TAboutForm &) = delete;

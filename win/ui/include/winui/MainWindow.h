@@ -52,6 +52,8 @@ struct FormSetup
     std::function<std::string(int index)> typeName;
     // The window font's text height for the design's scale; 0: measured.
     int textHeight = 0;
+    // The screen's resolution, which sizes the font as 8 points; 0: the screen's own.
+    int dotsPerInch = 0;
     Dialogs *dialogs = nullptr; // null: the program's own boxes and windows
     bool quitOnClose = false; // the application's main window ends the message loop
 };
@@ -136,6 +138,7 @@ private:
     void CreateToolTips();
     void Layout();
     void RadioClicked(HWND radio);
+    void RestoreFocus();
     bool IsChecked(HWND radio) const;
     int SelectedItem() const;
     int ImageIndexOf(int item) const;
@@ -152,6 +155,7 @@ private:
     struct Resources;
     std::unique_ptr<Resources> m_resources; // the font, the preview's picture
     int m_textHeight = 0;
+    HWND m_focused = nullptr; // the control that had the focus when the window was left
     HWND m_checkedSize = nullptr; // the checked button of each group, to tell a change
     HWND m_checkedDepth = nullptr;
 
