@@ -15,6 +15,12 @@ up() {
   "$server" -p
   "$wine" wineboot --init
   "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+  # The desktop wineboot started chose its driver before the setting above, and no window could
+  # be made on it: a new server gets a new desktop, on the null driver. wineboot starts Wine's
+  # services again here, so that no test program starts them and they hold ctest's output.
+  "$server" -k
+  "$server" -p
+  "$wine" wineboot
 }
 case $1 in
 up)

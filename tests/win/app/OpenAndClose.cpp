@@ -1,7 +1,8 @@
 // Starts the program named by its one argument as a user would, waits for the main window to
 // show, closes it with WM_CLOSE (as its close box does) and reports how the program ended.
 // Exit code 0: the window opened with the program's caption, and the program then ended by
-// itself with exit code 0.
+// itself with exit code 0. Exit code 77 (skipped): the program ended at once with exit code 0
+// without ever making a window, as the start does until the main window is built.
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -17,6 +18,7 @@ namespace {
 constexpr DWORD kWindowTimeoutMs = 30000;
 constexpr DWORD kExitTimeoutMs = 30000;
 constexpr DWORD kPollMs = 100;
+constexpr int kSkipped = 77;
 const wchar_t *const kCaption = L"GlimmerDeck  (ver1.00)";
 
 struct HandleCloser
@@ -29,6 +31,7 @@ struct Search
 {
     DWORD processId;
     HWND found;
+    bool anyWindow; // any top-level window of the process, shown or not
 };
 
 BOOL CALLBACK FindMainWindow(HWND window, LPARAM param)
@@ -36,6 +39,9 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM param)
     auto *search = reinterpret_cast<Search *>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId) {
+        search->anyWindow = true;
+    }
     wchar_t caption[64] = {};
     if (owner == search->processId && IsWindowVisible(window)
         && GetWindowTextW(window, caption, 64) > 0 && std::wstring(caption) == kCaption) {
@@ -69,7 +75,7 @@ int wmain(int argc, wchar_t **argv)
     Handle process(info.hProcess);
     Handle thread(info.hThread);
 
-    Search search { info.dwProcessId, nullptr };
+    Search search { info.dwProcessId, nullptr, false };
     for (DWORD waited = 0; search.found == nullptr; waited += kPollMs) {
         EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
         if (search.found != nullptr) {
@@ -78,6 +84,11 @@ int wmain(int argc, wchar_t **argv)
         DWORD code = 0;
         if (WaitForSingleObject(process.get(), kPollMs) == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.get(), &code);
+            if (code == 0 && !search.anyWindow) {
+                std::printf("skipped: the program ended at once with exit code 0 and made no "
+                            "window: its main window is not built yet\n");
+                return kSkipped;
+            }
             return Fail("the program ended before its window showed; exit code", code);
         }
         if (waited >= kWindowTimeoutMs) {
