@@ -20,6 +20,11 @@ server=/usr/lib/wine/wineserver
 command -v import >/dev/null 2>&1 || gd_fail "ImageMagick's import is missing"
 [ -x "$wine" ] || gd_fail "$wine is missing (scripts/deps.sh installs wine64)"
 [ -f "$GD_PROGRAM" ] || gd_fail "no program at '$GD_PROGRAM'"
+# Wine's own fonts: without them the window's "MS Sans Serif" is another face of another height,
+# and the title bars' buttons are letters. This Wine does not look for them where Debian puts
+# them, so they are copied into the prefix.
+wine_fonts=/usr/share/wine/fonts
+[ -f "$wine_fonts/marlett.ttf" ] || gd_fail "Wine's fonts are missing (fonts-wine)"
 gd_need
 
 # The Wine server (and the programs it keeps) ends before the harness removes the work folder
@@ -46,6 +51,7 @@ gd_log "making a Wine prefix (a few seconds)"
         "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
         "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f
 } </dev/null >"$GD_WORK/app.log" 2>&1 || gd_fail "the Wine prefix could not be made"
+cp "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/" || gd_fail "Wine's fonts could not be copied"
 
 "$wine" "$GD_PROGRAM" </dev/null >>"$GD_WORK/app.log" 2>&1 &
 GD_APP_PID=$!
@@ -57,9 +63,8 @@ fi
 
 # The X window is the whole window, frame included: Wine's sizing border is 4 pixels a side and
 # its title bar ends 23 pixels below the top (a 551 x 385 client area makes a 559 x 412
-# window). The client area is the design's scaled for the font's text height (Wine stands in
-# its own fonts for "MS Sans Serif"), so the scale comes from its width, and its height must
-# agree.
+# window). The client area is the design's, scaled where the font's text height is not the
+# design's: the scale comes from its width, and its height must agree.
 border=4
 top=23
 read -r width height < <(xwininfo -id "$GD_MAIN" | awk '/^ +Width:/ { w = $2 } /^ +Height:/ { h = $2 } END { print w, h }')
