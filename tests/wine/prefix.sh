@@ -15,10 +15,11 @@ up() {
   "$server" -p
   "$wine" wineboot --init
   "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
-  # The desktop wineboot started chose its driver before the setting above, and no window could
-  # be made on it: a new server gets a new desktop, on the null driver. wineboot starts Wine's
-  # services again here, so that no test program starts them and they hold ctest's output.
+  # The desktop that wineboot started came before the driver was chosen, and no window can be
+  # made on it: a fresh server, and wineboot again, start it anew with the null driver, here, so
+  # that no test program starts it with ctest's output held open.
   "$server" -k
+  "$server" -w
   "$server" -p
   "$wine" wineboot
 }
