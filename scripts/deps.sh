@@ -33,9 +33,11 @@ GLIMMERDECK_DISPLAY_PACKAGES=(xvfb)
 # The Windows programs: the MinGW-w64 cross compilers of the posix thread model (64- and 32-bit),
 # Wine to run the 64-bit tests, GoogleTest's sources to build it for Windows. Installed without
 # recommends (glimmerdeck_install_lean): wine64 recommends wine32, whose loader /usr/bin/wine
-# then prefers although this kernel cannot run 32-bit code.
+# then prefers although this kernel cannot run 32-bit code. fonts-wine, another of its recommends,
+# is named for docs/make_windows_screenshots.sh: Wine's own "MS Sans Serif", the window's font,
+# and Marlett, its title bars' buttons.
 GLIMMERDECK_WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 googletest
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 fonts-wine googletest
 )
 
 glimmerdeck_install() {
