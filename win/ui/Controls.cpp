@@ -106,6 +106,14 @@ LRESULT CALLBACK GroupBoxProc(
     case WM_COMMAND:
     case WM_NOTIFY:
         return ForwardToParent(window, message, wParam, lParam);
+    case WM_ERASEBKGND: {
+        // A group box leaves its background to its parent, which clips its children and so
+        // never paints there: it fills it itself.
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_NCHITTEST:
         // A group box lets the mouse through to its parent; this one answers for itself.
         return HTCLIENT;
