@@ -5,10 +5,6 @@
 #include "raster/Gdi.h"
 #include "raster/Win32Handles.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 // The header's macro would rename raster::GetObject.
 #undef GetObject

@@ -3,10 +3,6 @@
 // is killed (30 s at most). It starts nothing itself.
 #include "output/SafeFile.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdint>

@@ -1,10 +1,6 @@
 // Owners of the GDI and common-control handles the windows make, each released once.
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <commctrl.h>

@@ -3,10 +3,6 @@
 // Exit code 0: the window opened with the program's caption, and the program then ended by
 // itself with exit code 0. Exit code 77 (skipped): the program ended at once with exit code 0
 // without ever making a window, as the start does until the main window is built.
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdio>

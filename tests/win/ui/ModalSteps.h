@@ -2,10 +2,6 @@
 // only once no posted message waits, so what one step posts is handled before the next runs.
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <functional>

@@ -4,10 +4,6 @@
 
 #include "raster/Bitmap.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 // commctrl.h needs windows.h first.
 #include <commctrl.h>

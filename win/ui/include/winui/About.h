@@ -2,10 +2,6 @@
 // destroyed) when closed, so a second showing finds it where it was left.
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <memory>

@@ -7,10 +7,6 @@
 #include "raster/Bitmap.h"
 #include "winshell/ImageList.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <exception>

@@ -2,10 +2,6 @@
 // the last chosen name (the full path) and offers it again at the next use, by either command.
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <commdlg.h>
