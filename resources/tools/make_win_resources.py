@@ -14,11 +14,10 @@ import sys
 
 from PIL import Image
 
-# The standard 16-colour table, in the order the XPM files list it (make_glyphs.py).
-STANDARD_16 = [
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
-    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-]
+from make_glyphs import PALETTE
+
+# The standard 16-colour table, in the order the glyphs' XPM files list it.
+STANDARD_16 = [int(value[1:], 16) for _, value in PALETTE]
 OLIVE = STANDARD_16.index(0x808000)
 
 
