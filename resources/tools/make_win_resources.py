@@ -4,7 +4,7 @@
 Run from anywhere: /usr/bin/python3 resources/tools/make_win_resources.py [OUT_DIR]
 Writes into resources/win/ (or OUT_DIR): savebmp.bmp, saveico.bmp, reload.bmp and ok.bmp
 (4 bits per pixel, the standard 16-colour table), about.bmp (24 bits) and mainicon.ico (one
-32x32 image in 16 colours with its mask). Needs PIL (Debian python3-pil) for about.png.
+32x32 image in 16 colours with its mask). Needs PIL (Debian python3-pil).
 The files are committed, so that the build needs no Python.
 """
 
@@ -23,18 +23,19 @@ OLIVE = STANDARD_16.index(0x808000)
 
 def read_xpm(path):
     """The rows of colour values (0xRRGGBB, or None where the XPM says None)."""
-    with open(path, encoding="ascii") as f:
-        strings = [line.split('"')[1] for line in f if line.lstrip().startswith('"')]
-    width, height, count, cpp = (int(v) for v in strings[0].split())
-    colours = {}
-    for entry in strings[1:1 + count]:
-        key, rest = entry[:cpp], entry[cpp:].split()
-        value = rest[rest.index("c") + 1]
-        colours[key] = None if value == "None" else int(value[1:], 16)
-    rows = []
-    for line in strings[1 + count:1 + count + height]:
-        rows.append([colours[line[i:i + cpp]] for i in range(0, width * cpp, cpp)])
-    return rows
+    with Image.open(path) as image:
+        palette = image.getpalette()
+        none = image.info.get("transparency")
+        width = image.width
+        indexes = list(image.getdata())
+
+    def colour(i):
+        if i == none:
+            return None
+        red, green, blue = palette[3 * i:3 * i + 3]
+        return red << 16 | green << 8 | blue
+
+    return [[colour(i) for i in indexes[y:y + width]] for y in range(0, len(indexes), width)]
 
 
 def stride(width, bits):
