@@ -8,6 +8,7 @@ Writes into resources/win/ (or OUT_DIR): savebmp.bmp, saveico.bmp, reload.bmp an
 The files are committed, so that the build needs no Python.
 """
 
+import io
 import os
 import struct
 import sys
@@ -76,14 +77,10 @@ def bitmap_4bit(rows, none_index=OLIVE):
 
 
 def bitmap_24bit(image):
-    width, height = image.size
-    rgb = image.convert("RGB")
-    bits = bytearray()
-    for y in reversed(range(height)):
-        line = b"".join(bytes(reversed(rgb.getpixel((x, y)))) for x in range(width))
-        bits += line.ljust(stride(width, 24), b"\0")
-    dib = info_header(width, height, 24, len(bits), 0) + bytes(bits)
-    return file_header(len(dib), 14 + 40) + dib
+    """Pillow's 24-bit .bmp, with no resolution (Pillow would write 96 dpi)."""
+    out = io.BytesIO()
+    image.convert("RGB").save(out, "BMP", dpi=(0, 0))
+    return out.getvalue()
 
 
 def icon_4bit(rows):
