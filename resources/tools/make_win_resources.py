@@ -4,38 +4,39 @@
 Run from anywhere: /usr/bin/python3 resources/tools/make_win_resources.py [OUT_DIR]
 Writes into resources/win/ (or OUT_DIR): savebmp.bmp, saveico.bmp, reload.bmp and ok.bmp
 (4 bits per pixel, the standard 16-colour table), about.bmp (24 bits) and mainicon.ico (one
-32x32 image in 16 colours with its mask). Needs PIL (Debian python3-pil) for about.png.
+32x32 image in 16 colours with its mask). Needs PIL (Debian python3-pil).
 The files are committed, so that the build needs no Python.
 """
 
+import io
 import os
 import struct
 import sys
 
 from PIL import Image
 
-# The standard 16-colour table, in the order the XPM files list it (make_glyphs.py).
-STANDARD_16 = [
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
-    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-]
+from make_glyphs import PALETTE
+
+# The standard 16-colour table, in the order the glyphs' XPM files list it.
+STANDARD_16 = [int(value[1:], 16) for _, value in PALETTE]
 OLIVE = STANDARD_16.index(0x808000)
 
 
 def read_xpm(path):
     """The rows of colour values (0xRRGGBB, or None where the XPM says None)."""
-    with open(path, encoding="ascii") as f:
-        strings = [line.split('"')[1] for line in f if line.lstrip().startswith('"')]
-    width, height, count, cpp = (int(v) for v in strings[0].split())
-    colours = {}
-    for entry in strings[1:1 + count]:
-        key, rest = entry[:cpp], entry[cpp:].split()
-        value = rest[rest.index("c") + 1]
-        colours[key] = None if value == "None" else int(value[1:], 16)
-    rows = []
-    for line in strings[1 + count:1 + count + height]:
-        rows.append([colours[line[i:i + cpp]] for i in range(0, width * cpp, cpp)])
-    return rows
+    with Image.open(path) as image:
+        palette = image.getpalette()
+        none = image.info.get("transparency")
+        width = image.width
+        indexes = list(image.getdata())
+
+    def colour(i):
+        if i == none:
+            return None
+        red, green, blue = palette[3 * i:3 * i + 3]
+        return red << 16 | green << 8 | blue
+
+    return [[colour(i) for i in indexes[y:y + width]] for y in range(0, len(indexes), width)]
 
 
 def stride(width, bits):
@@ -76,14 +77,10 @@ def bitmap_4bit(rows, none_index=OLIVE):
 
 
 def bitmap_24bit(image):
-    width, height = image.size
-    rgb = image.convert("RGB")
-    bits = bytearray()
-    for y in reversed(range(height)):
-        line = b"".join(bytes(reversed(rgb.getpixel((x, y)))) for x in range(width))
-        bits += line.ljust(stride(width, 24), b"\0")
-    dib = info_header(width, height, 24, len(bits), 0) + bytes(bits)
-    return file_header(len(dib), 14 + 40) + dib
+    """Pillow's 24-bit .bmp, with no resolution (Pillow would write 96 dpi)."""
+    out = io.BytesIO()
+    image.convert("RGB").save(out, "BMP", dpi=(0, 0))
+    return out.getvalue()
 
 
 def icon_4bit(rows):
