@@ -16,15 +16,12 @@ public:
 
     // The scale for text in `font`.
     explicit DesignScale(const QFont &font) : DesignScale(QFontMetrics(font).height()) { }
-    // A height of 0 or less, which no font has, keeps the design as it is.
-    explicit DesignScale(int textHeight)
-        : m_textHeight(textHeight > 0 ? textHeight : kDesignTextHeight)
-    { }
+    explicit DesignScale(int textHeight) : m_textHeight(textHeight) { }
 
     int TextHeight() const { return m_textHeight; }
 
-    // `designValue` at this text height, rounded to the nearest pixel (the design height is odd,
-    // so there is never a tie), negative values as their positive counterparts.
+    // `designValue` at this text height, as design::Scaled rounds it (a height of 0 or less
+    // keeps the design as it is).
     int Scaled(int designValue) const { return design::Scaled(designValue, m_textHeight); }
 
 private:

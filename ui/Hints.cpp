@@ -1,5 +1,7 @@
 #include "Hints.h"
 
+#include "design/MainForm.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -14,7 +16,7 @@ QString ToolTipFromHint(const QString &hint)
 void SetHint(QWidget *control, const QString &hint)
 {
     control->setToolTip(ToolTipFromHint(hint));
-    control->setToolTipDuration(kHintHidePauseMs);
+    control->setToolTipDuration(design::kHintHidePauseMs);
 }
 
 } // namespace ui

@@ -2,8 +2,6 @@
 // breaks in the tooltip.
 #pragma once
 
-#include "design/MainForm.h"
-
 #include <QString>
 
 class QWidget;
@@ -16,7 +14,5 @@ QString ToolTipFromHint(const QString &hint);
 // Gives `control` its own hint. Controls without one show their nearest parent's, because an
 // unanswered tooltip request travels up to the parent.
 void SetHint(QWidget *control, const QString &hint);
-
-inline constexpr int kHintHidePauseMs = design::kHintHidePauseMs;
 
 } // namespace ui

@@ -8,22 +8,21 @@
 
 namespace shell {
 
-Descriptor OpenForReading(const QString &path, struct stat *status, int &error)
+Descriptor OpenForReading(const QString &path, struct stat *status, int *error)
 {
+    const auto failed = [error](int number) {
+        if (error)
+            *error = number;
+        return Descriptor(-1);
+    };
     Descriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.Get() < 0) {
-        error = errno;
-        return file;
-    }
-    if (status && ::fstat(file.Get(), status) != 0) {
-        error = errno;
-        return Descriptor(-1);
-    }
-    if (status && !S_ISREG(status->st_mode)) {
-        error = 0;
-        return Descriptor(-1);
-    }
+    if (file.Get() < 0)
+        return failed(errno);
+    if (status && ::fstat(file.Get(), status) != 0)
+        return failed(errno);
+    if (status && !S_ISREG(status->st_mode))
+        return failed(0);
     return file;
 }
 

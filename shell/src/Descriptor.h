@@ -31,8 +31,8 @@ private:
 
 // `path` opened for reading, never blocking: opening a pipe of that name must not wait for a
 // writer. Where `status` is given, the file's status is put there and anything but a plain file
-// is refused. Not open on failure, and `error` then says why: the system's error number, or 0
-// for a file that is not a plain one.
-Descriptor OpenForReading(const QString &path, struct stat *status, int &error);
+// is refused. Not open on failure, and `error`, where given, then says why: the system's error
+// number, or 0 for a file that is not a plain one.
+Descriptor OpenForReading(const QString &path, struct stat *status, int *error = nullptr);
 
 } // namespace shell

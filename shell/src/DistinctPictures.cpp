@@ -28,10 +28,9 @@ std::optional<QByteArray> ReadPictureBytes(
     };
     // A size told comes from the file's status, which said it is a plain file; else it is asked.
     struct stat status = {};
-    int number = 0;
-    const Descriptor file = OpenForReading(path, size ? nullptr : &status, number);
+    const Descriptor file = OpenForReading(path, size ? nullptr : &status, error);
     if (file.Get() < 0)
-        return failed(number);
+        return std::nullopt;
     if (!size)
         size = static_cast<std::uintmax_t>(status.st_size);
     constexpr auto kMost = static_cast<std::uintmax_t>(std::numeric_limits<qsizetype>::max() / 2);

@@ -12,8 +12,7 @@ namespace shell {
 FileBytes FileBytes::Read(const QString &path, std::size_t least, std::size_t most)
 {
     FileBytes bytes;
-    int error = 0;
-    const Descriptor file = OpenForReading(path, &bytes.m_status, error);
+    const Descriptor file = OpenForReading(path, &bytes.m_status);
     if (file.Get() < 0)
         return {};
     const auto size = static_cast<std::size_t>(bytes.m_status.st_size);
