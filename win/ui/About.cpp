@@ -1,6 +1,7 @@
 #include "winui/About.h"
 
 #include "GdiHandles.h"
+#include "design/MainForm.h"
 
 #include <commctrl.h>
 
@@ -23,17 +24,9 @@ constexpr int kClientWidth = 342;
 constexpr int kClientHeight = 197;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-// The layout is designed for a window font whose text is 13 pixels high; another text height
-// scales positions and sizes (not fonts, nor the picture) in proportion, rounded to the nearest
-// pixel (the design height is odd, so there is no tie).
-constexpr int kDesignTextHeight = 13;
-
-int Scaled(int designValue, int textHeight)
-{
-    if (textHeight <= 0)
-        return designValue;
-    return (designValue * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
-}
+// The layout is designed for the main window's text height; another text height scales positions
+// and sizes (not fonts, nor the picture) in proportion.
+using design::Scaled;
 
 enum class Face { Window, Version, Logo, Maker };
 
