@@ -1,5 +1,7 @@
 #include "TestWindows.h"
 
+#include "design/MainForm.h"
+
 HINSTANCE Self()
 {
     return GetModuleHandleW(nullptr);
@@ -45,8 +47,7 @@ SIZE Measure(HFONT font, const std::wstring &text)
 int Scaled(int designValue)
 {
     const Font font = MakeFont(L"MS Sans Serif", 11, false);
-    const int height = Measure(font.get(), L"").cy;
-    return (designValue * height + 13 / 2) / 13;
+    return design::Scaled(designValue, Measure(font.get(), L"").cy);
 }
 
 OwnerWindow::OwnerWindow()
