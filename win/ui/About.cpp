@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <array>
-#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -102,18 +101,6 @@ FontHandle MakeFont(const FontDesign &design, int dotsPerInch)
     return font;
 }
 
-SIZE TextSize(HFONT font, const wchar_t *text)
-{
-    const ScreenDc screen;
-    const Selection selected(screen.Get(), font);
-    SIZE size {};
-    GetTextExtentPoint32W(screen.Get(), text, static_cast<int>(std::wcslen(text)), &size);
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(screen.Get(), &metrics);
-    size.cy = metrics.tmHeight;
-    return size;
-}
-
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass {};
@@ -123,7 +110,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kClassName;
     if (!RegisterClassExW(&windowClass))
