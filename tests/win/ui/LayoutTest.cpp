@@ -329,17 +329,11 @@ TEST_F(FormFixture, GroupBoxesPaintTheirOwnBackground)
     for (HWND box : { window.GroupBox1, window.GroupBox2 }) {
         RECT client;
         GetClientRect(box, &client);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ old = SelectObject(memory, bitmap);
+        const Canvas canvas(client.right, client.bottom);
+        const HDC memory = canvas.Dc();
         FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         EXPECT_NE(SendMessageW(box, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 0);
         EXPECT_EQ(
             GetPixel(memory, client.right / 2, client.bottom / 2), GetSysColor(COLOR_BTNFACE));
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
     }
 }
