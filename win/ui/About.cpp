@@ -1,11 +1,11 @@
 #include "winui/About.h"
 
 #include "GdiHandles.h"
+#include "design/MainForm.h"
 
 #include <commctrl.h>
 
 #include <array>
-#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -23,17 +23,9 @@ constexpr int kClientWidth = 342;
 constexpr int kClientHeight = 197;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-// The layout is designed for a window font whose text is 13 pixels high; another text height
-// scales positions and sizes (not fonts, nor the picture) in proportion, rounded to the nearest
-// pixel (the design height is odd, so there is no tie).
-constexpr int kDesignTextHeight = 13;
-
-int Scaled(int designValue, int textHeight)
-{
-    if (textHeight <= 0)
-        return designValue;
-    return (designValue * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
-}
+// The layout is designed for the main window's text height; another text height scales positions
+// and sizes (not fonts, nor the picture) in proportion.
+using design::Scaled;
 
 enum class Face { Window, Version, Logo, Maker };
 
@@ -109,18 +101,6 @@ FontHandle MakeFont(const FontDesign &design, int dotsPerInch)
     return font;
 }
 
-SIZE TextSize(HFONT font, const wchar_t *text)
-{
-    const ScreenDc screen;
-    const Selection selected(screen.Get(), font);
-    SIZE size {};
-    GetTextExtentPoint32W(screen.Get(), text, static_cast<int>(std::wcslen(text)), &size);
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(screen.Get(), &metrics);
-    size.cy = metrics.tmHeight;
-    return size;
-}
-
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass {};
@@ -130,7 +110,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kClassName;
     if (!RegisterClassExW(&windowClass))

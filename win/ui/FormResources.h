@@ -20,17 +20,6 @@ struct TForm1::Resources
     output::MessageHandler previousMessages;
 };
 
-// The height of text in `font` (its ascent and descent) on the screen.
-inline int TextHeightOf(HFONT font)
-{
-    const ScreenDc screen;
-    if (!screen.Get())
-        return 0;
-    const Selection selected(screen.Get(), font);
-    TEXTMETRICW metrics {};
-    return GetTextMetricsW(screen.Get(), &metrics) ? metrics.tmHeight : 0;
-}
-
 // The member holding the control of the design's row `name`; null for another name.
 inline HWND *MemberOf(TForm1 &form, std::string_view name)
 {

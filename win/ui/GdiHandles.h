@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <memory>
 #include <type_traits>
 
@@ -94,5 +95,19 @@ private:
     HDC m_dc;
     HGDIOBJ m_previous;
 };
+
+// The advance of `text` in `font` on the screen, and the font's height (its ascent and descent);
+// zero where the screen cannot be measured.
+inline SIZE TextSize(HFONT font, const wchar_t *text)
+{
+    const ScreenDc screen;
+    const Selection selected(screen.Get(), font);
+    SIZE size {};
+    GetTextExtentPoint32W(screen.Get(), text, static_cast<int>(std::wcslen(text)), &size);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(screen.Get(), &metrics);
+    size.cy = metrics.tmHeight;
+    return size;
+}
 
 } // namespace winui

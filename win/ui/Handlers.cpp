@@ -77,22 +77,6 @@ private:
     HWND m_list;
 };
 
-// The two bitmaps GetIconInfo gives its caller.
-struct IconBitmaps
-{
-    IconBitmaps() = default;
-    ~IconBitmaps()
-    {
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
-        if (info.hbmMask)
-            DeleteObject(info.hbmMask);
-    }
-    IconBitmaps(const IconBitmaps &) = delete;
-    IconBitmaps &operator=(const IconBitmaps &) = delete;
-    ICONINFO info {};
-};
-
 [[noreturn]] void OutOfResources()
 {
     throw std::runtime_error("Out of system resources");
@@ -338,13 +322,16 @@ void TForm1::ShowPreview(const raster::Icon &icon)
     const auto handle = reinterpret_cast<HICON>(static_cast<std::uintptr_t>(icon.Handle()));
     int width = 0;
     int height = 0;
-    IconBitmaps bitmaps;
-    if (handle && GetIconInfo(handle, &bitmaps.info)) {
+    ICONINFO info {};
+    if (handle && GetIconInfo(handle, &info)) {
+        // GetIconInfo hands its caller the two bitmaps.
+        const BitmapHandle colour(info.hbmColor);
+        const BitmapHandle maskBitmap(info.hbmMask);
         BITMAP mask {};
-        if (GetObjectW(bitmaps.info.hbmMask, sizeof mask, &mask)) {
+        if (GetObjectW(maskBitmap.get(), sizeof mask, &mask)) {
             width = mask.bmWidth;
             // A monochrome icon's mask holds both halves.
-            height = bitmaps.info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+            height = colour ? mask.bmHeight : mask.bmHeight / 2;
         }
     }
     m_resources->preview.SetIcon(handle, width, height);

@@ -171,7 +171,7 @@ void TForm1::CreateWindowAndControls()
         FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, controls::Wide(design::kFontName).c_str()));
     m_textHeight
-        = m_setup.textHeight > 0 ? m_setup.textHeight : TextHeightOf(m_resources->font.get());
+        = m_setup.textHeight > 0 ? m_setup.textHeight : TextSize(m_resources->font.get(), L"").cy;
 
     RECT outer { 0, 0, Scaled(design::kClientWidth), Scaled(design::kClientHeight) };
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);

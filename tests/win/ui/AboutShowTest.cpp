@@ -8,54 +8,22 @@
 namespace {
 
 // The window's client area as painted into a 32-bit top-down bitmap.
-class Rendering
+class Rendering : public Canvas
 {
 public:
-    explicit Rendering(HWND window)
+    explicit Rendering(HWND window) : Canvas(ClientSize(window).cx, ClientSize(window).cy)
     {
-        RECT client {};
-        GetClientRect(window, &client);
-        m_width = client.right;
-        m_height = client.bottom;
-        BITMAPINFO info {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void *bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<const DWORD *>(bits);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc), PRF_CLIENT);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Dc()), PRF_CLIENT);
         GdiFlush();
-    }
-    ~Rendering()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    Rendering(const Rendering &) = delete;
-    Rendering &operator=(const Rendering &) = delete;
-
-    bool Valid() const { return m_bits != nullptr; }
-    COLORREF At(int x, int y) const
-    {
-        const DWORD pixel = m_bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
-            + static_cast<std::size_t>(x)];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
     }
 
 private:
-    int m_width = 0;
-    int m_height = 0;
-    HBITMAP m_bitmap = nullptr;
-    const DWORD *m_bits = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_previous = nullptr;
+    static SIZE ClientSize(HWND window)
+    {
+        RECT client {};
+        GetClientRect(window, &client);
+        return { client.right, client.bottom };
+    }
 };
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);

@@ -123,20 +123,17 @@ TEST_P(ResolutionTest, TheFontsOwnTextHeightScalesTheDesignWhenNoneIsGiven)
     const HDC screen = GetDC(nullptr);
     const int fontPixels
         = row.fontPixels ? row.fontPixels : MulDiv(11, GetDeviceCaps(screen, LOGPIXELSY), 96);
-    const HGDIOBJ previous = SelectObject(screen, font);
-    TEXTMETRICW metrics {};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
+    const int textHeight = Measure(font, L"").cy;
     EXPECT_EQ(described.lfHeight, -fontPixels);
     if (fontPixels > 11) {
-        EXPECT_GT(metrics.tmHeight, 13);
+        EXPECT_GT(textHeight, 13);
     }
-    EXPECT_EQ(window.TextHeight(), metrics.tmHeight);
+    EXPECT_EQ(window.TextHeight(), textHeight);
     RECT client;
     GetClientRect(window.Handle(), &client);
-    EXPECT_EQ(client.right, design::Scaled(551, metrics.tmHeight));
-    EXPECT_EQ(client.bottom, design::Scaled(385, metrics.tmHeight));
+    EXPECT_EQ(client.right, design::Scaled(551, textHeight));
+    EXPECT_EQ(client.bottom, design::Scaled(385, textHeight));
 }
 
 // At 144 dots per inch 8 points are 16.5 pixels, rounded to 17.

@@ -60,13 +60,13 @@ TEST_P(PreviewPanelTest, FormCreateFitsThePreviewPanelToTheIconSize)
     const winui::TForm1 &window = Make({ row.iconSize, row.iconSize });
     EXPECT_EQ(window.IconWidth(), row.iconSize);
     EXPECT_EQ(window.IconHeight(), row.iconSize);
-    const RECT panel = BoundsInParent(window.Panel2);
+    const RECT panel = ClientRectOf(window.Panel2);
     EXPECT_EQ(panel.left, row.expected.left);
     EXPECT_EQ(panel.top, row.expected.top);
     EXPECT_EQ(panel.right, row.expected.right);
     EXPECT_EQ(panel.bottom, row.expected.bottom);
     // The picture fills the panel inside its bevel.
-    const RECT image = BoundsInParent(window.Image1);
+    const RECT image = ClientRectOf(window.Image1);
     EXPECT_EQ(image.left, 1);
     EXPECT_EQ(image.top, 1);
     EXPECT_EQ(image.right - image.left, row.iconSize + 2);
@@ -82,8 +82,8 @@ TEST_F(FormFixture, FormCreatesPlacesAreNotScaledButPanel1sHeightIs)
 {
     // At a text height of 16 Panel1 is 105 high: the 36-pixel panel stands at (105 - 36) / 2.
     const winui::TForm1 &window = Make({ 32, 32 }, 16);
-    ASSERT_EQ(BoundsInParent(window.Panel1).bottom, design::Scaled(85, 16));
-    const RECT panel = BoundsInParent(window.Panel2);
+    ASSERT_EQ(ClientRectOf(window.Panel1).bottom, design::Scaled(85, 16));
+    const RECT panel = ClientRectOf(window.Panel2);
     EXPECT_EQ(panel.left, 56);
     EXPECT_EQ(panel.right - panel.left, 36);
     EXPECT_EQ(panel.bottom - panel.top, 36);
@@ -118,7 +118,7 @@ TEST_P(PreviewGrowthTest, ALargerPictureGrowsThePanelAndCentresItAgain)
     Pick(window, 1);
     ASSERT_EQ(window.PreviewShown().kind, winui::Preview::Kind::Bitmap);
     EXPECT_EQ(window.PreviewShown().height, row.pictureSize);
-    const RECT panel = BoundsInParent(window.Panel2);
+    const RECT panel = ClientRectOf(window.Panel2);
     EXPECT_EQ(panel.left, 56);
     EXPECT_EQ(panel.bottom - panel.top, row.height);
     EXPECT_EQ(panel.right - panel.left, row.height);
@@ -138,7 +138,7 @@ TEST_F(FormFixture, PreviewPanelNeverShrinks)
     SendMessageW(window.RBtnSmallIcon, BM_CLICK, 0, 0);
     Pick(window, 0);
     EXPECT_EQ(window.PreviewShown().height, 16);
-    const RECT panel = BoundsInParent(window.Panel2);
+    const RECT panel = ClientRectOf(window.Panel2);
     EXPECT_EQ(panel.bottom - panel.top, 52);
     EXPECT_EQ(panel.right - panel.left, 52);
 }

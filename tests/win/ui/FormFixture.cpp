@@ -93,27 +93,11 @@ winui::TForm1 &FormFixture::Make(const winui::FormSetup &setup)
     return *form;
 }
 
-std::wstring TextOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::wstring ClassOf(HWND window)
 {
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
     return name;
-}
-
-RECT BoundsInParent(HWND window)
-{
-    RECT bounds;
-    GetWindowRect(window, &bounds);
-    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT *>(&bounds), 2);
-    return bounds;
 }
 
 LONG_PTR StyleOf(HWND window)

@@ -2,6 +2,7 @@
 // size and text height chosen by the test, and modal windows that record instead of showing.
 #pragma once
 
+#include "TestWindows.h"
 #include "design/MainForm.h"
 #include "winui/MainWindow.h"
 
@@ -87,10 +88,7 @@ protected:
     std::unique_ptr<winui::TForm1> form;
 };
 
-std::wstring TextOf(HWND window);
 std::wstring ClassOf(HWND window);
-// The window's bounds in its parent's client area.
-RECT BoundsInParent(HWND window);
 LONG_PTR StyleOf(HWND window);
 
 int ItemCount(HWND list);

@@ -152,7 +152,7 @@ TEST_P(ControlTest, SitsWhereTheDesignPutsIt)
     if (row.name == "Panel2" || row.name == "Image1")
         GTEST_SKIP() << "placed by FormCreate";
     const winui::TForm1 &window = Make();
-    const RECT bounds = BoundsInParent(window.Control(row.name));
+    const RECT bounds = ClientRectOf(window.Control(row.name));
     EXPECT_EQ(bounds.left, row.left);
     EXPECT_EQ(bounds.top, row.top);
     EXPECT_EQ(bounds.right - bounds.left, row.width);
@@ -177,7 +177,7 @@ TEST_P(ControlTest, ScalesWithAnotherTextHeight)
     if (row.align == design::Align::Bottom || row.align == design::Align::Client)
         expected.bottom = clientHeight - (row.align == design::Align::Client ? statusHeight : 0);
     const winui::TForm1 &window = Make({ 32, 32 }, textHeight);
-    const RECT bounds = BoundsInParent(window.Control(row.name));
+    const RECT bounds = ClientRectOf(window.Control(row.name));
     EXPECT_EQ(bounds.left, expected.left);
     EXPECT_EQ(bounds.top, expected.top);
     EXPECT_EQ(bounds.right, expected.right);
@@ -288,9 +288,9 @@ TEST_F(FormFixture, ListFillsWhatThePanelAndTheStatusBarLeaveWhenTheWindowIsResi
     ASSERT_EQ(client.right, 700);
     ASSERT_EQ(client.bottom, 500);
 
-    const RECT panel = BoundsInParent(window.Panel1);
-    const RECT list = BoundsInParent(window.ListView1);
-    const RECT status = BoundsInParent(window.StatusBar1);
+    const RECT panel = ClientRectOf(window.Panel1);
+    const RECT list = ClientRectOf(window.ListView1);
+    const RECT status = ClientRectOf(window.StatusBar1);
     EXPECT_EQ(panel.right - panel.left, 700);
     EXPECT_EQ(panel.bottom - panel.top, 85);
     EXPECT_EQ(status.top, 500 - 19);
@@ -299,7 +299,7 @@ TEST_F(FormFixture, ListFillsWhatThePanelAndTheStatusBarLeaveWhenTheWindowIsResi
     EXPECT_EQ(list.bottom, 500 - 19);
     EXPECT_EQ(list.right - list.left, 700);
     // The controls on the panel keep their places.
-    EXPECT_EQ(BoundsInParent(window.SBtnReload).left, 468);
+    EXPECT_EQ(ClientRectOf(window.SBtnReload).left, 468);
 }
 
 TEST_F(FormFixture, SpeedButtonsTakeTheirGlyphsFromTheResourcesAndDoWithoutMissingOnes)
@@ -329,17 +329,11 @@ TEST_F(FormFixture, GroupBoxesPaintTheirOwnBackground)
     for (HWND box : { window.GroupBox1, window.GroupBox2 }) {
         RECT client;
         GetClientRect(box, &client);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ old = SelectObject(memory, bitmap);
+        const Canvas canvas(client.right, client.bottom);
+        const HDC memory = canvas.Dc();
         FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         EXPECT_NE(SendMessageW(box, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), 0);
         EXPECT_EQ(
             GetPixel(memory, client.right / 2, client.bottom / 2), GetSysColor(COLOR_BTNFACE));
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
     }
 }

@@ -1,5 +1,7 @@
 #include "TestWindows.h"
 
+#include "design/MainForm.h"
+
 HINSTANCE Self()
 {
     return GetModuleHandleW(nullptr);
@@ -45,8 +47,37 @@ SIZE Measure(HFONT font, const std::wstring &text)
 int Scaled(int designValue)
 {
     const Font font = MakeFont(L"MS Sans Serif", 11, false);
-    const int height = Measure(font.get(), L"").cy;
-    return (designValue * height + 13 / 2) / 13;
+    return design::Scaled(designValue, Measure(font.get(), L"").cy);
+}
+
+Canvas::Canvas(int width, int height) : m_width(width)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bits = static_cast<const DWORD *>(bits);
+    m_dc = CreateCompatibleDC(nullptr);
+    m_previous = SelectObject(m_dc, m_bitmap);
+}
+
+Canvas::~Canvas()
+{
+    SelectObject(m_dc, m_previous);
+    DeleteDC(m_dc);
+    DeleteObject(m_bitmap);
+}
+
+COLORREF Canvas::At(int x, int y) const
+{
+    const DWORD pixel = m_bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
+        + static_cast<std::size_t>(x)];
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 OwnerWindow::OwnerWindow()

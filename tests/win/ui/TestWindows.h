@@ -24,6 +24,28 @@ SIZE Measure(HFONT font, const std::wstring &text);
 // A design value at the text height of the windows' font (13 in the design).
 int Scaled(int designValue);
 
+// A 32-bit top-down bitmap selected into a memory device context, to paint into and read back.
+class Canvas
+{
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
+
+    HDC Dc() const { return m_dc; }
+    bool Valid() const { return m_bits != nullptr; }
+    // The pixel at (x, y) as last painted; call GdiFlush() after painting.
+    COLORREF At(int x, int y) const;
+
+private:
+    int m_width;
+    HBITMAP m_bitmap = nullptr;
+    const DWORD *m_bits = nullptr;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
 // A plain visible top-level window.
 class OwnerWindow
 {
