@@ -11,8 +11,6 @@
 
 namespace output {
 
-enum class Links;
-
 // A Windows file handle, closed when it goes.
 class FileHandle
 {
