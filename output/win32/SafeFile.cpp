@@ -227,7 +227,7 @@ SafeFile::SafeFile(const Destination &destination)
         if (name.empty() || name.find_first_of(L"/\\:") != std::wstring::npos)
             throw FileCreateError(path);
     }
-    if (links != Links::Follow && OpenOwnName(path, links))
+    if (links != Links::Follow && OpenOwnName(path))
         return;
 
     // Held exclusively from here on: a file another program has open is refused, untouched.
@@ -267,39 +267,33 @@ SafeFile::SafeFile(const Destination &destination)
             if (!final.empty())
                 m_target = std::move(final);
         }
-        if (info.nNumberOfLinks > 1) {
+        if (info.nNumberOfLinks > 1 && links != Links::Own) {
             // A new file would part it from its other names: written in place at Commit().
             m_file = std::move(held);
             m_mode = Mode::InPlace;
             return;
         }
-        m_held = std::move(held);
-        m_replaces = true;
+        if (info.nNumberOfLinks > 1) {
+            m_overwrites = true; // a name of the program's own: only its entry is replaced
+        } else {
+            m_held = std::move(held);
+            m_replaces = true;
+        }
     }
 
     OpenReplacement(path);
 }
 
-// A name the program made up, or one of its own: a link there is replaced, never followed; at a
-// name of its own, so is a file with other hard links. A link to a folder cannot be replaced by a
-// file on Windows: refused. True when the new file is open.
-bool detail::SafeFilePlatform::OpenOwnName(const std::filesystem::path &path, Links links)
+// A name the program made up, or one of its own: a link there is replaced, never followed (a
+// file with other hard links at a name of its own is met once the target is open). A link to a
+// folder cannot be replaced by a file on Windows: refused. True when the new file is open.
+bool detail::SafeFilePlatform::OpenOwnName(const std::filesystem::path &path)
 {
     const DWORD attributes = ::GetFileAttributesW(SystemName(m_target).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return false; // missing, or refused below
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        if (links != Links::Own
-            || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-            return false;
-        FileHandle held(Open(m_target, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
-        BY_HANDLE_FILE_INFORMATION info {};
-        if (!held.IsOpen() || !::GetFileInformationByHandle(held.Get(), &info)
-            || info.nNumberOfLinks < 2)
-            return false;
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return false; // missing, refused below, or an ordinary entry
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         throw FileCreateError(path);
-    }
     m_overwrites = true;
     OpenReplacement(path);
     return true;

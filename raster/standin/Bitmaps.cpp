@@ -2,7 +2,6 @@
 #include "PixelRows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace raster {
@@ -204,17 +203,8 @@ void FillAllOnes(HBitmap bitmap)
     auto *object = FindBitmap(bitmap);
     if (!object)
         return;
-    // Every pixel bit, but not the padding at the end of a row, which stays zero.
-    const auto rowBits
-        = static_cast<std::size_t>(object->width) * static_cast<std::size_t>(object->depth);
-    const auto fullBytes = rowBits / 8;
-    const auto restBits = static_cast<int>(rowBits % 8);
-    for (std::int32_t y = 0; y < object->height; ++y) {
-        auto *row = object->Row(y);
-        std::memset(row, 0xFF, fullBytes);
-        if (restBits != 0)
-            row[fullBytes] = static_cast<std::uint8_t>(0xFF00u >> restBits);
-    }
+    for (std::int32_t y = 0; y < object->height; ++y)
+        SetAllPixelBits(object->Row(y), object->width, object->depth);
 }
 
 void DrawArgb(HBitmap target, const std::uint32_t *argb, std::int32_t width, std::int32_t height,

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace raster {
 
@@ -163,17 +162,8 @@ void FillAllOnes(HBitmap bitmap)
         return;
     }
     ::GdiFlush();
-    // Every pixel bit, but not the padding at the end of a row, which stays zero.
-    const auto rowBits = static_cast<std::size_t>(section.dsBm.bmWidth)
-        * static_cast<std::size_t>(section.dsBm.bmBitsPixel);
-    const auto fullBytes = rowBits / 8;
-    const auto restBits = static_cast<int>(rowBits % 8);
-    for (std::int32_t y = 0; y < std::abs(section.dsBm.bmHeight); ++y) {
-        auto *row = SectionRow(section, y);
-        std::memset(row, 0xFF, fullBytes);
-        if (restBits != 0)
-            row[fullBytes] = static_cast<std::uint8_t>(0xFF00u >> restBits);
-    }
+    for (std::int32_t y = 0; y < std::abs(section.dsBm.bmHeight); ++y)
+        SetAllPixelBits(SectionRow(section, y), section.dsBm.bmWidth, section.dsBm.bmBitsPixel);
 }
 
 void DrawArgb(HBitmap target, const std::uint32_t *argb, std::int32_t width, std::int32_t height,

@@ -7,6 +7,7 @@
 
 #include "raster/ArgbView.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -82,6 +83,18 @@ inline void WriteIndex(std::uint8_t *row, std::int32_t x, int depth, std::uint32
     const auto mask = static_cast<std::uint8_t>(((1u << depth) - 1) << shift);
     auto &byte = row[bit / 8];
     byte = static_cast<std::uint8_t>((byte & ~mask) | ((index << shift) & mask));
+}
+
+// Sets every pixel bit of a row of `width` pixels, but not the padding at the row's end, which
+// stays zero.
+inline void SetAllPixelBits(std::uint8_t *row, std::int32_t width, int depth)
+{
+    const auto rowBits = static_cast<std::size_t>(width) * static_cast<std::size_t>(depth);
+    const auto fullBytes = rowBits / 8;
+    const auto restBits = static_cast<int>(rowBits % 8);
+    std::fill_n(row, fullBytes, std::uint8_t { 0xFF });
+    if (restBits != 0)
+        row[fullBytes] = static_cast<std::uint8_t>(0xFF00u >> restBits);
 }
 
 // Stores non-premultiplied 0xAARRGGBB pixels as a 32-bit row from the start of `row`: blue, green,

@@ -74,8 +74,7 @@ private:
         for (std::size_t y = 0; y < h; ++y)
             for (std::size_t x = 0; x < w; ++x) {
                 if (x < w / 2)
-                    pixels[y * w + x] = std::uint32_t { GetRValue(colour) } << 16
-                        | std::uint32_t { GetGValue(colour) } << 8 | GetBValue(colour);
+                    pixels[y * w + x] = Argb(colour) & 0x00FFFFFFu;
                 else
                     mask[y * maskStride + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
             }

@@ -11,8 +11,6 @@
 
 namespace output {
 
-enum class Links;
-
 // A Windows file handle, closed when it goes.
 class FileHandle
 {
@@ -62,7 +60,7 @@ protected:
         Replace, // a new file beside the target that takes its name at Commit()
     };
 
-    bool OpenOwnName(const std::filesystem::path &path, Links links);
+    bool OpenOwnName(const std::filesystem::path &path);
     void OpenReplacement(const std::filesystem::path &path);
     // The bytes as they come, to the stream or the new file; how many were stored.
     std::size_t WriteOut(std::span<const std::uint8_t> bytes);
